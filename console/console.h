@@ -1,0 +1,30 @@
+/*
+ * console.h - the run frame the four arithmetic programs share.
+ *
+ * Each program is one entry function around one fixed search:
+ *
+ *	int main()
+ *	{
+ *		console_begin();
+ *		... the search, writing its lines with printf, puts and putchar ...
+ *		return console_end();
+ *	}
+ *
+ * console_begin() prepares the process so that a failed write changes
+ * nothing: on POSIX it ignores SIGPIPE, so a write to a pipe whose reader
+ * has gone fails quietly instead of killing the program.
+ *
+ * console_end() flushes standard output, waits for one key press when a
+ * person is at a terminal, and returns 0, the only exit status there is.
+ * The key is read without echo and without waiting for Enter; which key it
+ * was does not matter.  With no terminal at both ends (output sent to a
+ * file or a pipe, input not a terminal) it returns at once and reads
+ * nothing.
+ */
+#ifndef CONSOLE_H
+#define CONSOLE_H
+
+void console_begin();
+int console_end();
+
+#endif
