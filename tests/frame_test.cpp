@@ -1,0 +1,232 @@
+/*
+ * frame_test.cpp - the run frame every program shares: the closing key
+ * wait at a terminal, no wait without one, arguments ignored, and output
+ * faults that change neither the exit status nor standard error.
+ *
+ * Each case runs for every program, as a table.
+ */
+#include "harness.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+/* What a terminal shows of text: each newline as carriage return and newline. */
+std::string on_screen(const std::string &text)
+{
+	std::string screen;
+	for (char c : text) {
+		if (c == '\n')
+			screen += '\r';
+		screen += c;
+	}
+	return screen;
+}
+
+std::string name_of(const testing::TestParamInfo<std::string> &info)
+{
+	return info.param;
+}
+
+/*
+ * The program at a terminal, its whole output on the screen and the
+ * terminal in key mode: the state every terminal case starts from.
+ */
+class AtTerminal : public testing::Test {
+protected:
+	void start(const std::string &program)
+	{
+		if (programs_under_launcher())
+			GTEST_SKIP() << "terminal behaviour is tested on the native build";
+		expected_screen = on_screen(output_of(program));
+		ASSERT_FALSE(expected_screen.empty());
+		terminal = std::make_unique<Terminal>(program);
+		user_settings = terminal->settings();
+		ASSERT_TRUE(terminal->read_until_end(expected_screen)) << terminal->screen();
+		EXPECT_EQ(terminal->screen(), expected_screen) << "the whole output comes before any key";
+		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
+		struct termios waiting = terminal->settings();
+		EXPECT_FALSE(waiting.c_lflag & ECHO) << "keys are echoed during the wait";
+		EXPECT_FALSE(waiting.c_lflag & ICANON) << "the wait waits for Enter";
+	}
+
+	void expect_settings_restored()
+	{
+		EXPECT_TRUE(same_settings(terminal->settings(), user_settings)) << "terminal settings left changed";
+		EXPECT_EQ(terminal->error_output(), "");
+	}
+
+	std::unique_ptr<Terminal> terminal;
+	std::string expected_screen;
+	struct termios user_settings {};
+};
+
+struct KeyCase {
+	const char *name;
+	const char *keys;
+};
+
+const KeyCase key_cases[] = {
+	{ "letter", "x" },
+	{ "enter", "\r" },
+	{ "arrow", "\x1b[A" },		/* an escape sequence of three bytes */
+	{ "ctrl_c", "\x03" },
+	{ "ctrl_z", "\x1a" },
+};
+
+class KeyPress : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, KeyCase>> {};
+
+/* One key, not echoed and without Enter, ends the wait with status 0. */
+TEST_P(KeyPress, EndsTheWaitAndRestoresTheTerminal)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const KeyCase &key = std::get<1>(GetParam());
+	start(program);
+	if (HasFatalFailure() || IsSkipped())
+		return;
+
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
+
+	terminal->type(key.keys);
+	ASSERT_TRUE(terminal->wait_for_exit()) << "the key did not end the wait";
+	EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
+	EXPECT_EQ(terminal->exit_status(), 0);
+	EXPECT_EQ(terminal->screen(), expected_screen) << "the key was echoed or more was written";
+	EXPECT_EQ(terminal->queued_input(), 0) << "the rest of the key is left for the shell";
+	expect_settings_restored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeyPress,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
+			 [](const testing::TestParamInfo<KeyPress::ParamType> &info) {
+				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+			 });
+
+class SignalDuringWait : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, int>> {};
+
+/* A signal from outside ends the program as it would, settings restored. */
+TEST_P(SignalDuringWait, RestoresTheTerminal)
+{
+	const std::string &program = std::get<0>(GetParam());
+	int signal_number = std::get<1>(GetParam());
+	start(program);
+	if (HasFatalFailure() || IsSkipped())
+		return;
+
+	terminal->send_signal(signal_number);
+	ASSERT_TRUE(terminal->wait_for_exit());
+	EXPECT_FALSE(terminal->exited());
+	EXPECT_EQ(terminal->signal(), signal_number);
+	expect_settings_restored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SignalDuringWait,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::Values(SIGTERM, SIGHUP, SIGINT)),
+			 [](const testing::TestParamInfo<SignalDuringWait::ParamType> &info) {
+				 return std::get<0>(info.param) + "_" + sigabbrev_np(std::get<1>(info.param));
+			 });
+
+class Frame : public testing::TestWithParam<std::string> {};
+
+/* Input from a terminal, output to a pipe: nobody is watching, no wait. */
+TEST_P(Frame, NoWaitWhenOutputIsNotATerminal)
+{
+	if (programs_under_launcher())
+		GTEST_SKIP() << "terminal behaviour is tested on the native build";
+	Terminal terminal(GetParam(), false);
+	struct termios user_settings = terminal.settings();
+	ASSERT_TRUE(terminal.wait_for_exit(120)) << "the program waits with its output redirected";
+	EXPECT_EQ(terminal.exit_status(), 0);
+	EXPECT_EQ(terminal.piped_output(), output_of(GetParam()));
+	EXPECT_EQ(terminal.screen(), "");
+	EXPECT_TRUE(same_settings(terminal.settings(), user_settings));
+}
+
+struct Redirection {
+	const char *name;
+	Input input;
+	Output output;
+};
+
+const Redirection redirections[] = {
+	{ "null_input", Input::null_device, Output::pipe },
+	{ "piped_input", Input::pipe_with_data, Output::pipe },
+	{ "file_output", Input::null_device, Output::file },
+};
+
+class Redirected : public testing::TestWithParam<std::tuple<std::string, Redirection>> {};
+
+/* Without a terminal the program writes its bytes, reads nothing and ends. */
+TEST_P(Redirected, RunsThroughWithoutReadingInput)
+{
+	const std::string &program = std::get<0>(GetParam());
+	RunOptions options;
+	options.input = std::get<1>(GetParam()).input;
+	options.output = std::get<1>(GetParam()).output;
+	options.input_data = "a key\nand a line\n";
+	RunResult run = run_program(program, options);
+
+	ASSERT_FALSE(run.timed_out) << "the program waited without a terminal";
+	EXPECT_TRUE(run.exited);
+	EXPECT_EQ(run.exit_status, 0);
+	EXPECT_EQ(run.out, output_of(program));
+	EXPECT_EQ(run.err, "");
+	if (options.input == Input::pipe_with_data) {
+		EXPECT_EQ(run.unread, options.input_data) << "the program read its input";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Redirected,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(redirections)),
+			 [](const testing::TestParamInfo<Redirected::ParamType> &info) {
+				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+			 });
+
+/* Arguments are not read: every byte is as without them. */
+TEST_P(Frame, ArgumentsChangeNothing)
+{
+	RunOptions options;
+	options.arguments = { "-h", "--help", "1", "", "two words" };
+	RunResult run = run_program(GetParam(), options);
+	EXPECT_EQ(run.exit_status, 0);
+	EXPECT_EQ(run.out, output_of(GetParam()));
+	EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Frame, testing::ValuesIn(all_programs), name_of);
+
+struct Fault {
+	const char *name;
+	Output output;
+};
+
+const Fault faults[] = {
+	{ "closed", Output::closed },
+	{ "full_device", Output::full_device },
+	{ "broken_pipe", Output::broken_pipe },
+};
+
+class OutputFault : public testing::TestWithParam<std::tuple<std::string, Fault>> {};
+
+/* A failed write changes nothing: the run ends with 0 and says nothing. */
+TEST_P(OutputFault, LeavesStatusZeroAndStderrEmpty)
+{
+	RunOptions options;
+	options.output = std::get<1>(GetParam()).output;
+	RunResult run = run_program(std::get<0>(GetParam()), options);
+	ASSERT_FALSE(run.timed_out);
+	EXPECT_TRUE(run.exited) << "killed by signal " << run.signal;
+	EXPECT_EQ(run.exit_status, 0);
+	EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OutputFault,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(faults)),
+			 [](const testing::TestParamInfo<OutputFault::ParamType> &info) {
+				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+			 });
+
+} // namespace

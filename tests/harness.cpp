@@ -1,0 +1,436 @@
+/*
+ * harness.cpp - start programs with chosen standard streams, on pipes,
+ * files, devices or a pseudo-terminal, and collect what they do.
+ */
+#include "harness.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef PROGRAM_DEFAULT_DIR
+#error "PROGRAM_DEFAULT_DIR must name the folder of the built programs"
+#endif
+
+const std::vector<std::string> all_programs = { "partition16" };
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string setting(const char *variable, const char *fallback)
+{
+	const char *value = std::getenv(variable);
+	return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+bool crlf_line_endings()
+{
+	return setting("PROGRAM_LINE_ENDINGS", "lf") == "crlf";
+}
+
+/* The command that runs a program: the launcher's words, then its path. */
+std::vector<std::string> command_for(const std::string &name, const std::vector<std::string> &arguments)
+{
+	std::vector<std::string> command;
+	std::istringstream launcher(setting("PROGRAM_LAUNCHER", ""));
+	for (std::string word; launcher >> word;)
+		command.push_back(word);
+	command.push_back(setting("PROGRAM_DIR", PROGRAM_DEFAULT_DIR) + "/" + name + setting("PROGRAM_SUFFIX", ""));
+	command.insert(command.end(), arguments.begin(), arguments.end());
+	return command;
+}
+
+/* In the child: start the command, or end with 127 if it cannot start. */
+[[noreturn]] void exec_command(const std::vector<std::string> &command)
+{
+	std::vector<char *> argv;
+	for (const std::string &word : command)
+		argv.push_back(const_cast<char *>(word.c_str()));
+	argv.push_back(nullptr);
+	/* The program must ignore SIGPIPE itself; it does not inherit that. */
+	signal(SIGPIPE, SIG_DFL);
+	execvp(argv[0], argv.data());
+	_exit(127);
+}
+
+/*
+ * Windows text mode writes each newline as "\r\n".  Turn those back into
+ * "\n" and flag any newline that came without its "\r".
+ */
+std::string normalise(const std::string &bytes)
+{
+	if (!crlf_line_endings())
+		return bytes;
+	std::string text;
+	for (size_t i = 0; i < bytes.size(); i++) {
+		if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+			continue;
+		if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+			text += "<newline without carriage return>";
+		text += bytes[i];
+	}
+	return text;
+}
+
+bool ends_with(const std::string &text, const std::string &end)
+{
+	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+double seconds_since(Clock::time_point start)
+{
+	return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/*
+ * Append all that fd has ready to buffer, without blocking (fd is set
+ * non-blocking).  False once fd is at end of file or fails (a terminal
+ * whose other side has gone reads EIO).
+ */
+bool read_ready(int fd, std::string &buffer)
+{
+	char chunk[4096];
+	for (;;) {
+		ssize_t got = read(fd, chunk, sizeof chunk);
+		if (got > 0)
+			buffer.append(chunk, static_cast<size_t>(got));
+		else if (got < 0 && errno == EINTR)
+			continue;
+		else
+			return got < 0 && errno == EAGAIN;
+	}
+}
+
+int non_blocking(int fd)
+{
+	fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+	return fd;
+}
+
+void record_status(int status, bool &exited, int &exit_status, int &signal_number)
+{
+	exited = WIFEXITED(status);
+	exit_status = exited ? WEXITSTATUS(status) : -1;
+	signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+} // namespace
+
+bool programs_under_launcher()
+{
+	return !setting("PROGRAM_LAUNCHER", "").empty();
+}
+
+RunResult run_program(const std::string &name, const RunOptions &options)
+{
+	RunResult result;
+	std::vector<std::string> command = command_for(name, options.arguments);
+
+	int input_fd = -1;
+	if (options.input == Input::pipe_with_data) {
+		int ends[2];
+		if (pipe(ends) != 0)
+			return result;
+		/* The data is small enough to sit in the pipe whole. */
+		if (write(ends[1], options.input_data.data(), options.input_data.size()) < 0)
+			return result;
+		close(ends[1]);
+		input_fd = ends[0];
+	} else {
+		input_fd = open("/dev/null", O_RDONLY);
+	}
+
+	int output_fd = -1;	/* the child's standard output */
+	int capture_fd = -1;	/* where the parent reads it */
+	switch (options.output) {
+	case Output::pipe: {
+		int ends[2];
+		if (pipe(ends) != 0)
+			return result;
+		capture_fd = ends[0];
+		output_fd = ends[1];
+		break;
+	}
+	case Output::file: {
+		char path[] = "/tmp/harness-output-XXXXXX";
+		output_fd = mkstemp(path);
+		unlink(path);
+		capture_fd = dup(output_fd);
+		break;
+	}
+	case Output::closed:
+		break;
+	case Output::full_device:
+		output_fd = open("/dev/full", O_WRONLY);
+		break;
+	case Output::broken_pipe: {
+		int ends[2];
+		if (pipe(ends) != 0)
+			return result;
+		close(ends[0]);
+		output_fd = ends[1];
+		break;
+	}
+	}
+
+	int error_ends[2];
+	if (pipe(error_ends) != 0)
+		return result;
+
+	pid_t child = fork();
+	if (child == 0) {
+		setsid();
+		dup2(input_fd, STDIN_FILENO);
+		if (output_fd >= 0)
+			dup2(output_fd, STDOUT_FILENO);
+		else
+			close(STDOUT_FILENO);
+		dup2(error_ends[1], STDERR_FILENO);
+		closefrom(STDERR_FILENO + 1);
+		exec_command(command);
+	}
+
+	close(error_ends[1]);
+	if (output_fd >= 0)
+		close(output_fd);
+	non_blocking(error_ends[0]);
+	if (options.output == Output::pipe)
+		non_blocking(capture_fd);
+
+	/* Read the pipes as the program writes, so that it never blocks. */
+	std::string out_bytes;
+	std::string err_bytes;
+	bool reading_out = options.output == Output::pipe;
+	bool reading_err = true;
+	Clock::time_point start = Clock::now();
+	while ((reading_out || reading_err) && seconds_since(start) < options.timeout_seconds) {
+		struct pollfd fds[2] = { { capture_fd, POLLIN, 0 }, { error_ends[0], POLLIN, 0 } };
+		if (!reading_out)
+			fds[0].fd = -1;
+		if (!reading_err)
+			fds[1].fd = -1;
+		if (poll(fds, 2, 100) <= 0)
+			continue;
+		if (reading_out && (fds[0].revents & (POLLIN | POLLHUP)))
+			reading_out = read_ready(capture_fd, out_bytes);
+		if (reading_err && (fds[1].revents & (POLLIN | POLLHUP)))
+			reading_err = read_ready(error_ends[0], err_bytes);
+	}
+
+	/* The pipes are at end of file; the process may still be waiting. */
+	int status = 0;
+	pid_t ended;
+	while ((ended = waitpid(child, &status, WNOHANG)) == 0 && seconds_since(start) < options.timeout_seconds)
+		usleep(10000);
+	if (ended == 0) {
+		result.timed_out = true;
+		kill(child, SIGKILL);
+		waitpid(child, &status, 0);
+	}
+	record_status(status, result.exited, result.exit_status, result.signal);
+
+	if (options.output == Output::file) {
+		lseek(capture_fd, 0, SEEK_SET);
+		read_ready(capture_fd, out_bytes);
+	}
+	/* The write end is closed: what the program left reads to end of file. */
+	if (options.input == Input::pipe_with_data)
+		read_ready(non_blocking(input_fd), result.unread);
+	result.out = normalise(out_bytes);
+	result.err = err_bytes;
+
+	close(input_fd);
+	if (capture_fd >= 0)
+		close(capture_fd);
+	close(error_ends[0]);
+	return result;
+}
+
+const std::string &output_of(const std::string &name)
+{
+	static std::map<std::string, std::string> outputs;
+	auto found = outputs.find(name);
+	if (found == outputs.end())
+		found = outputs.emplace(name, run_program(name).out).first;
+	return found->second;
+}
+
+std::vector<std::string> split_lines(const std::string &text)
+{
+	std::vector<std::string> lines;
+	size_t start = 0;
+	for (size_t newline; (newline = text.find('\n', start)) != std::string::npos; start = newline + 1)
+		lines.push_back(text.substr(start, newline - start));
+	if (start < text.size())
+		lines.push_back(text.substr(start));
+	return lines;
+}
+
+bool same_settings(const struct termios &a, const struct termios &b)
+{
+	return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+	       a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+Terminal::Terminal(const std::string &name, bool output_to_terminal)
+{
+	std::vector<std::string> command = command_for(name, {});
+	struct winsize size {};
+	size.ws_row = 24;
+	size.ws_col = 80;
+	if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+		return;
+
+	int error_ends[2] = { -1, -1 };
+	int output_ends[2] = { -1, -1 };
+	if (pipe(error_ends) != 0 || (!output_to_terminal && pipe(output_ends) != 0))
+		return;
+
+	child_ = fork();
+	if (child_ == 0) {
+		/* A session of its own, with the terminal as its controlling one. */
+		setsid();
+		ioctl(slave_, TIOCSCTTY, 0);
+		dup2(slave_, STDIN_FILENO);
+		dup2(output_to_terminal ? slave_ : output_ends[1], STDOUT_FILENO);
+		dup2(error_ends[1], STDERR_FILENO);
+		closefrom(STDERR_FILENO + 1);
+		exec_command(command);
+	}
+	close(error_ends[1]);
+	error_pipe_ = non_blocking(error_ends[0]);
+	if (!output_to_terminal) {
+		close(output_ends[1]);
+		output_pipe_ = non_blocking(output_ends[0]);
+	}
+	non_blocking(master_);
+}
+
+Terminal::~Terminal()
+{
+	if (child_ > 0 && !ended_) {
+		kill(child_, SIGKILL);
+		waitpid(child_, nullptr, 0);
+	}
+	for (int fd : { master_, slave_, error_pipe_, output_pipe_ })
+		if (fd >= 0)
+			close(fd);
+}
+
+/* Take what the screen (and the output pipe, if any) has within timeout_ms. */
+void Terminal::read_available(int timeout_ms)
+{
+	struct pollfd fds[2] = { { master_, POLLIN, 0 }, { output_pipe_, POLLIN, 0 } };
+	if (poll(fds, 2, timeout_ms) <= 0)
+		return;
+	read_ready(master_, screen_);
+	if (output_pipe_ >= 0)
+		read_ready(output_pipe_, piped_);
+}
+
+bool Terminal::read_until_end(const std::string &text, double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (!ends_with(screen_, text)) {
+		bool was_running = running();
+		if (seconds_since(start) >= seconds)
+			return false;
+		read_available(50);
+		/* Ended, and all it wrote is read: the text will not come. */
+		if (!was_running && !ends_with(screen_, text))
+			return false;
+	}
+	return true;
+}
+
+std::string Terminal::piped_output() const
+{
+	return piped_;
+}
+
+void Terminal::read_more(double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (seconds_since(start) < seconds)
+		read_available(20);
+}
+
+struct termios Terminal::settings() const
+{
+	struct termios now {};
+	tcgetattr(slave_, &now);
+	return now;
+}
+
+bool Terminal::wait_for_key_mode(double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (seconds_since(start) < seconds) {
+		if (!(settings().c_lflag & ICANON))
+			return true;
+		read_available(10);
+	}
+	return false;
+}
+
+int Terminal::queued_input() const
+{
+	int count = -1;
+	ioctl(slave_, FIONREAD, &count);
+	return count;
+}
+
+void Terminal::type(const std::string &keys)
+{
+	if (write(master_, keys.data(), keys.size()) < 0)
+		return;
+}
+
+void Terminal::send_signal(int signal_number)
+{
+	kill(child_, signal_number);
+}
+
+void Terminal::note_status(int status)
+{
+	ended_ = true;
+	record_status(status, exited_, exit_status_, signal_);
+}
+
+bool Terminal::running()
+{
+	if (ended_ || child_ <= 0)
+		return false;
+	int status;
+	if (waitpid(child_, &status, WNOHANG) == child_)
+		note_status(status);
+	return !ended_;
+}
+
+bool Terminal::wait_for_exit(double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (running() && seconds_since(start) < seconds)
+		read_available(20);
+	read_available(0);
+	return !running();
+}
+
+std::string Terminal::error_output()
+{
+	std::string err;
+	read_ready(error_pipe_, err);
+	return err;
+}

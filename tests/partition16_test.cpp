@@ -1,0 +1,157 @@
+/*
+ * partition16_test.cpp - the listing of every split of 0..15 into four
+ * groups of four with sum 30.
+ *
+ * Every line is parsed back into its four groups and checked for itself
+ * (a partition, in canonical form, in order); the whole listing is held
+ * against an exact cover counted here by other means.
+ */
+#include "harness.h"
+#include "reference.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+
+namespace {
+
+const std::string closing_text = "\nNumber of solutions: 392 ";
+
+using Partition = std::array<std::array<int, 4>, 4>;
+
+struct Listing {
+	std::vector<std::string> lines;
+	std::vector<int> numbers;		/* the running number of each line */
+	std::vector<Partition> partitions;	/* the groups of each line */
+	std::string rest;			/* what follows the last line */
+};
+
+/* A number as the program writes it: decimal, no sign, no leading zero. */
+const std::string number = "(0|[1-9][0-9]*)";
+const std::string group = "((?:" + number + " ){4})";
+const std::regex line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
+			    group + "\\)$");
+
+Listing parse(const std::string &out)
+{
+	Listing listing;
+	size_t end = out.rfind(")\n");
+	if (end == std::string::npos)
+		return listing;
+	listing.lines = split_lines(out.substr(0, end + 2));
+	listing.rest = out.substr(end + 2);
+	for (const std::string &line : listing.lines) {
+		std::smatch match;
+		if (!std::regex_match(line, match, line_shape))
+			continue;
+		listing.numbers.push_back(std::stoi(match[1]));
+		Partition partition{};
+		for (int g = 0; g < 4; g++) {
+			std::istringstream members(match[2 + 2 * g].str());
+			for (int &member : partition[g])
+				members >> member;
+		}
+		listing.partitions.push_back(partition);
+	}
+	return listing;
+}
+
+class Partition16 : public testing::Test {
+protected:
+	static void SetUpTestSuite() { listing = parse(output_of("partition16")); }
+	static Listing listing;
+};
+
+Listing Partition16::listing;
+
+TEST_F(Partition16, EveryLineHasTheExactShapeAndARunningNumber)
+{
+	ASSERT_EQ(listing.lines.size(), 392u);
+	for (const std::string &line : listing.lines)
+		EXPECT_TRUE(std::regex_match(line, line_shape)) << line;
+	ASSERT_EQ(listing.numbers.size(), listing.lines.size());
+	for (size_t i = 0; i < listing.numbers.size(); i++)
+		ASSERT_EQ(listing.numbers[i], static_cast<int>(i) + 1) << listing.lines[i];
+}
+
+TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
+{
+	for (size_t i = 0; i < listing.partitions.size(); i++) {
+		const Partition &p = listing.partitions[i];
+		std::vector<int> all;
+		for (int g = 0; g < 4; g++) {
+			int sum = 0;
+			for (int member : p[g])
+				sum += member;
+			EXPECT_EQ(sum, 30) << listing.lines[i];
+			EXPECT_TRUE(std::is_sorted(p[g].begin(), p[g].end()) &&
+				    std::adjacent_find(p[g].begin(), p[g].end()) == p[g].end())
+				<< listing.lines[i];
+			if (g > 0) {
+				EXPECT_LT(p[g - 1][0], p[g][0]) << listing.lines[i];
+			}
+			all.insert(all.end(), p[g].begin(), p[g].end());
+		}
+		EXPECT_EQ(p[0][0], 0) << listing.lines[i];
+		std::sort(all.begin(), all.end());
+		for (int n = 0; n < 16; n++)
+			ASSERT_EQ(all[n], n) << "not a partition of 0..15: " << listing.lines[i];
+	}
+}
+
+/* Strictly ascending lines of canonical forms: no partition comes twice. */
+TEST_F(Partition16, LinesStrictlyAscend)
+{
+	for (size_t i = 1; i < listing.partitions.size(); i++)
+		EXPECT_LT(listing.partitions[i - 1], listing.partitions[i]) << listing.lines[i];
+}
+
+TEST_F(Partition16, ListsTheKnownLines)
+{
+	const std::pair<size_t, const char *> known[] = {
+		{ 1, "1: ( 0 1 14 15 )  (2 3 12 13 )  (4 5 10 11 )  (6 7 8 9 )" },
+		{ 2, "2: ( 0 1 14 15 )  (2 3 12 13 )  (4 6 9 11 )  (5 7 8 10 )" },
+		{ 5, "5: ( 0 1 14 15 )  (2 4 11 13 )  (3 5 10 12 )  (6 7 8 9 )" },
+		{ 392, "392: ( 0 9 10 11 )  (1 7 8 14 )  (2 3 12 13 )  (4 5 6 15 )" },
+	};
+	ASSERT_EQ(listing.lines.size(), 392u);
+	for (const auto &[number, text] : known)
+		EXPECT_EQ(listing.lines[number - 1], text);
+}
+
+/* Each of the groups of four with 0 and sum 30 is group 1 of some line. */
+TEST_F(Partition16, EveryFirstGroupOpensALine)
+{
+	std::set<std::array<int, 4>> first_groups;
+	for (const Partition &p : listing.partitions)
+		first_groups.insert(p[0]);
+	int groups_with_zero = 0;
+	for (std::uint32_t mask : groups_with_sum(16, 4, 30)) {
+		if ((mask & 1u) == 0)
+			continue;
+		groups_with_zero++;
+		std::array<int, 4> members{};
+		int k = 0;
+		for (int n = 0; n < 16; n++)
+			if (mask & (1u << n))
+				members[k++] = n;
+		EXPECT_EQ(first_groups.count(members), 1u) << members[1] << " " << members[2] << " " << members[3];
+	}
+	EXPECT_EQ(groups_with_zero, 19);
+	EXPECT_EQ(first_groups.size(), 19u);
+}
+
+/* One empty line, then the count and a blank, and no newline. */
+TEST_F(Partition16, ClosesWithTheCount)
+{
+	EXPECT_EQ(listing.rest, closing_text);
+}
+
+TEST_F(Partition16, ListsEveryPartition)
+{
+	EXPECT_EQ(static_cast<std::int64_t>(listing.partitions.size()), count_partitions(16, 4, 30));
+}
+
+} // namespace
