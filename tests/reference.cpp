@@ -1,7 +1,8 @@
 /*
- * reference.cpp - exact cover of a small number range by equal-sum groups.
+ * reference.cpp - exact cover of a small number range by equal-sum groups,
+ * and a count of fixed-size subsets by their sum.
  *
- * Every group is a bit mask over the numbers.  A split is counted once by
+ * Every group is a bit mask over the numbers (fewer than 32 of them).  A split is counted once by
  * always placing the lowest free number: the groups that hold it and fit
  * in the free numbers are tried in turn, and the count for each set of
  * free numbers is remembered, so that the same remainder, reached through
@@ -55,9 +56,24 @@ std::vector<std::uint32_t> groups_with_sum(int numbers, int group_size, int grou
 	return groups;
 }
 
-std::int64_t count_partitions(int numbers, int group_size, int group_sum)
+std::int64_t count_partitions(int numbers, int group_size, int group_sum, std::uint32_t placed)
 {
 	Cover cover;
 	cover.groups = groups_with_sum(numbers, group_size, group_sum);
-	return cover.ways((numbers == 32 ? 0u : (1u << numbers)) - 1u);
+	return cover.ways(((1u << numbers) - 1u) & ~placed);
+}
+
+/*
+ * Dynamic programming over the numbers, one at a time: ways[k][s] is the
+ * number of sets of k numbers seen so far with sum s.
+ */
+std::int64_t count_subsets(int largest, int size, int sum)
+{
+	std::vector<std::vector<std::int64_t>> ways(size + 1, std::vector<std::int64_t>(sum + 1, 0));
+	ways[0][0] = 1;
+	for (int n = 0; n <= largest; n++)
+		for (int k = size; k >= 1; k--)
+			for (int s = sum; s >= n; s--)
+				ways[k][s] += ways[k - 1][s - n];
+	return ways[size][sum];
 }

@@ -1,0 +1,138 @@
+/*
+ * subsets36_test.cpp - the listing of every set of six distinct numbers
+ * from 0..35 with sum 105.
+ *
+ * Every line is parsed back into its six numbers and checked for itself;
+ * the whole listing is held against a count by dynamic programming.
+ */
+#include "harness.h"
+#include "reference.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <map>
+#include <numeric>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using Set = std::array<int, 6>;
+
+const std::string number = "(0|[1-9][0-9]*)";
+const std::regex line_shape("^" + number + " : ((?:" + number + " ){6})$");
+
+struct Listing {
+	std::vector<std::string> lines;
+	std::vector<int> numbers;	/* the running number of each line */
+	std::vector<Set> sets;
+	std::string rest;		/* what follows the last line's newline */
+};
+
+Listing parse(const std::string &out)
+{
+	Listing listing;
+	size_t end = out.rfind('\n');
+	if (end == std::string::npos)
+		return listing;
+	listing.lines = split_lines(out.substr(0, end + 1));
+	listing.rest = out.substr(end + 1);
+	for (const std::string &line : listing.lines) {
+		std::smatch match;
+		if (!std::regex_match(line, match, line_shape))
+			continue;
+		listing.numbers.push_back(std::stoi(match[1]));
+		Set set{};
+		std::istringstream members(match[2].str());
+		for (int &member : set)
+			members >> member;
+		listing.sets.push_back(set);
+	}
+	return listing;
+}
+
+std::string text_of(const Set &set)
+{
+	std::string text;
+	for (int n : set)
+		text += std::to_string(n) + " ";
+	return text;
+}
+
+class Subsets36 : public testing::Test {
+protected:
+	static void SetUpTestSuite() { listing = parse(output_of("subsets36")); }
+	static Listing listing;
+};
+
+Listing Subsets36::listing;
+
+TEST_F(Subsets36, EveryLineHasTheExactShapeAndARunningNumber)
+{
+	ASSERT_FALSE(listing.lines.empty());
+	for (const std::string &line : listing.lines)
+		EXPECT_TRUE(std::regex_match(line, line_shape)) << line;
+	ASSERT_EQ(listing.numbers.size(), listing.lines.size());
+	for (size_t i = 0; i < listing.numbers.size(); i++)
+		ASSERT_EQ(listing.numbers[i], static_cast<int>(i) + 1) << listing.lines[i];
+}
+
+TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
+{
+	for (size_t i = 0; i < listing.sets.size(); i++) {
+		const Set &set = listing.sets[i];
+		EXPECT_GE(set.front(), 0) << listing.lines[i];
+		EXPECT_LE(set.back(), 35) << listing.lines[i];
+		EXPECT_TRUE(std::adjacent_find(set.begin(), set.end(), std::greater_equal<int>()) == set.end())
+			<< listing.lines[i];
+		EXPECT_EQ(std::accumulate(set.begin(), set.end(), 0), 105) << listing.lines[i];
+	}
+}
+
+/* Strictly ascending lines: in lexicographic order, and none twice. */
+TEST_F(Subsets36, LinesStrictlyAscend)
+{
+	for (size_t i = 1; i < listing.sets.size(); i++)
+		EXPECT_LT(listing.sets[i - 1], listing.sets[i]) << listing.lines[i];
+}
+
+TEST_F(Subsets36, ListsTheKnownSets)
+{
+	ASSERT_GE(listing.sets.size(), 12u);
+	const char *const first_four[] = { "0 1 2 33 34 35 ", "0 1 3 32 34 35 ", "0 1 4 31 34 35 ",
+					   "0 1 4 32 33 35 " };
+	for (size_t i = 0; i < 4; i++)
+		EXPECT_EQ(listing.lines[i], std::to_string(i + 1) + " : " + first_four[i]);
+
+	size_t last = listing.sets.size() - 1;
+	EXPECT_EQ(text_of(listing.sets[last]), "15 16 17 18 19 20 ");
+	/* The ten before the last: the sets whose smallest number is 14. */
+	EXPECT_EQ(text_of(listing.sets[last - 10]), "14 15 16 17 18 25 ");
+	EXPECT_EQ(text_of(listing.sets[last - 1]), "14 16 17 18 19 21 ");
+	EXPECT_EQ(listing.sets[last - 11][0], 13);
+}
+
+TEST_F(Subsets36, CountsBySmallestNumber)
+{
+	std::map<int, int> by_smallest;
+	for (const Set &set : listing.sets)
+		by_smallest[set[0]]++;
+	const std::map<int, int> known = { { 10, 603 }, { 11, 321 }, { 12, 141 }, { 13, 47 }, { 14, 10 }, { 15, 1 } };
+	for (const auto &[smallest, count] : known)
+		EXPECT_EQ(by_smallest[smallest], count) << "sets with smallest number " << smallest;
+	EXPECT_EQ(by_smallest.rbegin()->first, 15);
+}
+
+/* The closing line follows the last newline at once and ends without one. */
+TEST_F(Subsets36, ClosesWithTheCount)
+{
+	EXPECT_EQ(listing.rest, " ******  " + std::to_string(listing.lines.size()) + "  ******");
+}
+
+TEST_F(Subsets36, ListsEverySet)
+{
+	EXPECT_EQ(static_cast<std::int64_t>(listing.sets.size()), count_subsets(35, 6, 105));
+}
+
+} // namespace
