@@ -23,7 +23,7 @@
 #error "PROGRAM_DEFAULT_DIR must name the folder of the built programs"
 #endif
 
-const std::vector<std::string> all_programs = { "partition16", "partition25", "subsets36" };
+const std::vector<std::string> all_programs = { "partition16", "partition25", "subsets36", "purchase100" };
 
 namespace {
 
