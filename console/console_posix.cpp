@@ -86,8 +86,10 @@ void wait_for_key()
 	catch_ending_signals();
 	if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &key_settings) == 0) {
 		unsigned char key;
-		while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR)
-			continue;
+		ssize_t got;
+		do
+			got = read(STDIN_FILENO, &key, 1);
+		while (got < 0 && errno == EINTR);
 	}
 	tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
 	release_ending_signals();

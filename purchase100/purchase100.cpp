@@ -30,32 +30,39 @@ int main()
 {
 	console_begin();
 
-	/* The search: the lowest counts are 1, 1, 3 and 2, and e is at least 1. */
+	/*
+	 * The search.  The lowest counts of b, c and d are 1, 3 and 2, and e
+	 * is at least 1, so a is at most 100 - 1 - 3 - 2 - 1 = 93, and each
+	 * upper bound below leaves the same room for the counts after it.
+	 */
 	int solution_count = 0;
 	int odd_tally = 0;
 	int even_tally = 0;
 
-	for (int a = 1; a <= 93; a++)
-	for (int b = 1; b <= 94 - a; b++) {
-		int b_parity = b % 2;
-		for (int c = 3; c <= 97 - a - b; c += 3)
-		for (int d = 2; d <= 99 - a - b - c; d += 2) {
-			int e = 100 - a - b - c - d;
-			int price = 4 * a + b + 2 * (c / 3) + d / 2 + 2 * e;
-			if (price != 200)
-				continue;
-			solution_count++;
-			std::printf("\n%3.3d: %d %d %d %d %d ", solution_count, a, b, c, d, e);
-			if (b_parity == 1)
-				odd_tally++;
-			else
-				even_tally++;
-			/*
-			 * b + d / 2 is even in every solution, so d leaves 2 on
-			 * division by 4 exactly when b is odd.
-			 */
-			if (d % 4 == 2 && b_parity == 1)
-				std::putchar('*');
+	for (int a = 1; a <= 93; a++) {
+		for (int b = 1; b <= 94 - a; b++) {
+			int b_parity = b % 2;
+			for (int c = 3; c <= 97 - a - b; c += 3) {
+				for (int d = 2; d <= 99 - a - b - c; d += 2) {
+					int e = 100 - a - b - c - d;
+					int price = 4 * a + b + 2 * (c / 3) + d / 2 + 2 * e;
+					if (price != 200)
+						continue;
+					solution_count++;
+					std::printf("\n%3.3d: %d %d %d %d %d ", solution_count, a, b, c, d, e);
+					if (b_parity == 1)
+						odd_tally++;
+					else
+						even_tally++;
+					/*
+					 * b + d / 2 is even in every solution, so d
+					 * leaves 2 on division by 4 exactly when b
+					 * is odd.
+					 */
+					if (d % 4 == 2 && b_parity == 1)
+						std::putchar('*');
+				}
+			}
 		}
 	}
 	std::printf("\n\n%d   %d", odd_tally, even_tally);
@@ -70,31 +77,31 @@ int main()
 
 	/* Odd class in half-items: twice 3b/2 + 5c/3 + 7d/4, below 200. */
 	for (int b = 1; b <= 59; b += 2)
-	for (int c = 3; c <= 54; c += 3)
-	for (int d = 2; d <= 50; d += 4)
-		if (3 * b + (10 * c) / 3 + (14 * d) / 4 < 200)
-			odd_count++;
+		for (int c = 3; c <= 54; c += 3)
+			for (int d = 2; d <= 50; d += 4)
+				if (3 * b + (10 * c) / 3 + (14 * d) / 4 < 200)
+					odd_count++;
 	/* Even class: every term whole, below 100 items. */
 	for (int b = 2; b <= 58; b += 2)
-	for (int c = 3; c <= 51; c += 3)
-	for (int d = 4; d <= 52; d += 4)
-		if ((3 * b) / 2 + (5 * c) / 3 + (7 * d) / 4 < 100)
-			even_count++;
+		for (int c = 3; c <= 51; c += 3)
+			for (int d = 4; d <= 52; d += 4)
+				if ((3 * b) / 2 + (5 * c) / 3 + (7 * d) / 4 < 100)
+					even_count++;
 	std::printf("\n\n*** %d  %d", odd_count, even_count);
 
 	odd_count = 0;
 	even_count = 0;
 	/* Odd class in whole items: 3b/2 + 7d/4 joined as (6b + 7d) / 4. */
 	for (int b = 1; b <= 59; b += 2)
-	for (int c = 3; c <= 54; c += 3)
-	for (int d = 2; d <= 50; d += 4)
-		if ((5 * c) / 3 + (6 * b + 7 * d) / 4 < 100)
-			odd_count++;
+		for (int c = 3; c <= 54; c += 3)
+			for (int d = 2; d <= 50; d += 4)
+				if ((5 * c) / 3 + (6 * b + 7 * d) / 4 < 100)
+					odd_count++;
 	for (int b = 2; b <= 58; b += 2)
-	for (int c = 3; c <= 51; c += 3)
-	for (int d = 4; d <= 52; d += 4)
-		if ((3 * b) / 2 + (5 * c) / 3 + (7 * d) / 4 < 100)
-			even_count++;
+		for (int c = 3; c <= 51; c += 3)
+			for (int d = 4; d <= 52; d += 4)
+				if ((3 * b) / 2 + (5 * c) / 3 + (7 * d) / 4 < 100)
+					even_count++;
 	std::printf("\n\n*** %d  %d", odd_count, even_count);
 
 	return console_end();
