@@ -3,7 +3,8 @@
  * wait at a terminal, no wait without one, arguments ignored, and output
  * faults that change neither the exit status nor standard error.
  *
- * Each case runs for every program, as a table.
+ * Each case runs for every program, as a table.  The suites whose names
+ * begin with Terminal need a pseudo-terminal and the native programs.
  */
 #include "harness.h"
 
@@ -76,10 +77,10 @@ const KeyCase key_cases[] = {
 	{ "ctrl_z", "\x1a" },
 };
 
-class KeyPress : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, KeyCase>> {};
+class TerminalKey : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, KeyCase>> {};
 
 /* One key, not echoed and without Enter, ends the wait with status 0. */
-TEST_P(KeyPress, EndsTheWaitAndRestoresTheTerminal)
+TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const KeyCase &key = std::get<1>(GetParam());
@@ -99,16 +100,16 @@ TEST_P(KeyPress, EndsTheWaitAndRestoresTheTerminal)
 	expect_settings_restored();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, KeyPress,
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
-			 [](const testing::TestParamInfo<KeyPress::ParamType> &info) {
+			 [](const testing::TestParamInfo<TerminalKey::ParamType> &info) {
 				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
 			 });
 
-class SignalDuringWait : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, int>> {};
+class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, int>> {};
 
 /* A signal from outside ends the program as it would, settings restored. */
-TEST_P(SignalDuringWait, RestoresTheTerminal)
+TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	int signal_number = std::get<1>(GetParam());
@@ -123,16 +124,16 @@ TEST_P(SignalDuringWait, RestoresTheTerminal)
 	expect_settings_restored();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, SignalDuringWait,
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::Values(SIGTERM, SIGHUP, SIGINT)),
-			 [](const testing::TestParamInfo<SignalDuringWait::ParamType> &info) {
+			 [](const testing::TestParamInfo<TerminalSignal::ParamType> &info) {
 				 return std::get<0>(info.param) + "_" + sigabbrev_np(std::get<1>(info.param));
 			 });
 
-class Frame : public testing::TestWithParam<std::string> {};
+class TerminalInput : public testing::TestWithParam<std::string> {};
 
 /* Input from a terminal, output to a pipe: nobody is watching, no wait. */
-TEST_P(Frame, NoWaitWhenOutputIsNotATerminal)
+TEST_P(TerminalInput, NoWaitWhenOutputIsNotATerminal)
 {
 	if (programs_under_launcher())
 		GTEST_SKIP() << "terminal behaviour is tested on the native build";
@@ -144,6 +145,8 @@ TEST_P(Frame, NoWaitWhenOutputIsNotATerminal)
 	EXPECT_EQ(terminal.screen(), "");
 	EXPECT_TRUE(same_settings(terminal.settings(), user_settings));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalInput, testing::ValuesIn(all_programs), name_of);
 
 struct Redirection {
 	const char *name;
@@ -184,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, Redirected,
 			 [](const testing::TestParamInfo<Redirected::ParamType> &info) {
 				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
 			 });
+
+class Frame : public testing::TestWithParam<std::string> {};
 
 /* Arguments are not read: every byte is as without them. */
 TEST_P(Frame, ArgumentsChangeNothing)
