@@ -56,6 +56,7 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 [[noreturn]] void exec_command(const std::vector<std::string> &command)
 {
 	std::vector<char *> argv;
+	argv.reserve(command.size() + 1);
 	for (const std::string &word : command)
 		argv.push_back(const_cast<char *>(word.c_str()));
 	argv.push_back(nullptr);

@@ -117,8 +117,8 @@ TEST_F(Partition16, ListsTheKnownLines)
 		{ 392, "392: ( 0 9 10 11 )  (1 7 8 14 )  (2 3 12 13 )  (4 5 6 15 )" },
 	};
 	ASSERT_EQ(listing.lines.size(), 392u);
-	for (const auto &[number, text] : known)
-		EXPECT_EQ(listing.lines[number - 1], text);
+	for (const auto &[line_number, text] : known)
+		EXPECT_EQ(listing.lines[line_number - 1], text);
 }
 
 /* Each of the groups of four with 0 and sum 30 is group 1 of some line. */
