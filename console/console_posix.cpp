@@ -14,7 +14,8 @@
  * when the read ends with end of file or an error (the terminal hung up),
  * and when SIGTERM, SIGHUP, SIGQUIT or SIGINT arrives from outside; the
  * handler restores the settings (tcsetattr is async-signal-safe) and
- * raises the signal again with its default action.
+ * raises the signal again with its default action.  A signal that was
+ * ignored when the program started is left ignored.
  */
 #include "console.h"
 
@@ -50,8 +51,12 @@ void catch_ending_signals()
 	sigemptyset(&action.sa_mask);
 	for (int i = 0; i < ending_signal_count; i++)
 		sigaddset(&action.sa_mask, ending_signals[i]);
-	for (int i = 0; i < ending_signal_count; i++)
-		sigaction(ending_signals[i], &action, &saved_actions[i]);
+	for (int i = 0; i < ending_signal_count; i++) {
+		sigaction(ending_signals[i], nullptr, &saved_actions[i]);
+		/* A signal ignored by whoever started us (nohup) stays ignored. */
+		if (saved_actions[i].sa_handler != SIG_IGN)
+			sigaction(ending_signals[i], &action, nullptr);
+	}
 }
 
 void release_ending_signals()
