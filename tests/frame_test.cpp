@@ -37,13 +37,13 @@ std::string name_of(const testing::TestParamInfo<std::string> &info)
  */
 class AtTerminal : public testing::Test {
 protected:
-	void start(const std::string &program)
+	void start(const std::string &program, int ignored_signal = 0)
 	{
 		if (programs_under_launcher())
 			GTEST_SKIP() << "terminal behaviour is tested on the native build";
 		expected_screen = on_screen(output_of(program));
 		ASSERT_FALSE(expected_screen.empty());
-		terminal = std::make_unique<Terminal>(program);
+		terminal = std::make_unique<Terminal>(program, true, ignored_signal);
 		user_settings = terminal->settings();
 		ASSERT_TRUE(terminal->read_until_end(expected_screen)) << terminal->screen();
 		EXPECT_EQ(terminal->screen(), expected_screen) << "the whole output comes before any key";
@@ -124,6 +124,24 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 	expect_settings_restored();
 }
 
+/* Started with SIGHUP ignored, as under nohup, the program keeps it so. */
+TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
+{
+	const std::string &program = std::get<0>(GetParam());
+	int signal_number = std::get<1>(GetParam());
+	start(program, signal_number);
+	if (HasFatalFailure() || IsSkipped())
+		return;
+
+	terminal->send_signal(signal_number);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	ASSERT_TRUE(terminal->running()) << "an ignored signal ended the wait";
+	terminal->type("x");
+	ASSERT_TRUE(terminal->wait_for_exit());
+	EXPECT_EQ(terminal->exit_status(), 0);
+	expect_settings_restored();
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::Values(SIGTERM, SIGHUP, SIGINT)),
 			 [](const testing::TestParamInfo<TerminalSignal::ParamType> &info) {
@@ -132,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
 
 class TerminalInput : public testing::TestWithParam<std::string> {};
 
-/* Input from a terminal, output to a pipe: nobody is watching, no wait. */
-TEST_P(TerminalInput, NoWaitWhenOutputIsNotATerminal)
+/* Input from a terminal, output to a file: nobody is watching, no wait. */
+TEST_P(TerminalInput, NoWaitWhenOutputIsAFile)
 {
 	if (programs_under_launcher())
 		GTEST_SKIP() << "terminal behaviour is tested on the native build";
@@ -141,7 +159,7 @@ TEST_P(TerminalInput, NoWaitWhenOutputIsNotATerminal)
 	struct termios user_settings = terminal.settings();
 	ASSERT_TRUE(terminal.wait_for_exit(120)) << "the program waits with its output redirected";
 	EXPECT_EQ(terminal.exit_status(), 0);
-	EXPECT_EQ(terminal.piped_output(), output_of(GetParam()));
+	EXPECT_EQ(terminal.file_output(), output_of(GetParam()));
 	EXPECT_EQ(terminal.screen(), "");
 	EXPECT_TRUE(same_settings(terminal.settings(), user_settings));
 }

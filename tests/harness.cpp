@@ -52,18 +52,42 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 	return command;
 }
 
-/* In the child: start the command, or end with 127 if it cannot start. */
-[[noreturn]] void exec_command(const std::vector<std::string> &command)
+/*
+ * In the child: start the command, or end with 127 if it cannot start.
+ * The signals a program handles start at their default action, whatever
+ * the test runner was given: the program must ignore SIGPIPE itself.
+ */
+[[noreturn]] void exec_command(const std::vector<std::string> &command, int ignored_signal = 0)
 {
 	std::vector<char *> argv;
 	argv.reserve(command.size() + 1);
 	for (const std::string &word : command)
 		argv.push_back(const_cast<char *>(word.c_str()));
 	argv.push_back(nullptr);
-	/* The program must ignore SIGPIPE itself; it does not inherit that. */
-	signal(SIGPIPE, SIG_DFL);
+	for (int signal_number : { SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT })
+		signal(signal_number, signal_number == ignored_signal ? SIG_IGN : SIG_DFL);
 	execvp(argv[0], argv.data());
 	_exit(127);
+}
+
+/* An unlinked temporary file, open for reading and writing. */
+int temporary_file()
+{
+	char path[] = "/tmp/harness-output-XXXXXX";
+	int fd = mkstemp(path);
+	unlink(path);
+	return fd;
+}
+
+/* All of a regular file's bytes. */
+std::string contents(int fd)
+{
+	std::string text;
+	char chunk[4096];
+	ssize_t got;
+	while ((got = pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()))) > 0)
+		text.append(chunk, static_cast<size_t>(got));
+	return text;
 }
 
 /*
@@ -164,13 +188,10 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 		output_fd = ends[1];
 		break;
 	}
-	case Output::file: {
-		char path[] = "/tmp/harness-output-XXXXXX";
-		output_fd = mkstemp(path);
-		unlink(path);
+	case Output::file:
+		output_fd = temporary_file();
 		capture_fd = dup(output_fd);
 		break;
-	}
 	case Output::closed:
 		break;
 	case Output::full_device:
@@ -242,10 +263,8 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	}
 	record_status(status, result.exited, result.exit_status, result.signal);
 
-	if (options.output == Output::file) {
-		lseek(capture_fd, 0, SEEK_SET);
-		read_ready(capture_fd, out_bytes);
-	}
+	if (options.output == Output::file)
+		out_bytes = contents(capture_fd);
 	/* The write end is closed: what the program left reads to end of file. */
 	if (options.input == Input::pipe_with_data)
 		read_ready(non_blocking(input_fd), result.unread);
@@ -285,7 +304,7 @@ bool same_settings(const struct termios &a, const struct termios &b)
 	       a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-Terminal::Terminal(const std::string &name, bool output_to_terminal)
+Terminal::Terminal(const std::string &name, bool output_to_terminal, int ignored_signal)
 {
 	std::vector<std::string> command = command_for(name, {});
 	struct winsize size {};
@@ -295,9 +314,10 @@ Terminal::Terminal(const std::string &name, bool output_to_terminal)
 		return;
 
 	int error_ends[2] = { -1, -1 };
-	int output_ends[2] = { -1, -1 };
-	if (pipe(error_ends) != 0 || (!output_to_terminal && pipe(output_ends) != 0))
+	if (pipe(error_ends) != 0)
 		return;
+	if (!output_to_terminal)
+		output_file_ = temporary_file();
 
 	child_ = fork();
 	if (child_ == 0) {
@@ -305,17 +325,13 @@ Terminal::Terminal(const std::string &name, bool output_to_terminal)
 		setsid();
 		ioctl(slave_, TIOCSCTTY, 0);
 		dup2(slave_, STDIN_FILENO);
-		dup2(output_to_terminal ? slave_ : output_ends[1], STDOUT_FILENO);
+		dup2(output_to_terminal ? slave_ : output_file_, STDOUT_FILENO);
 		dup2(error_ends[1], STDERR_FILENO);
 		closefrom(STDERR_FILENO + 1);
-		exec_command(command);
+		exec_command(command, ignored_signal);
 	}
 	close(error_ends[1]);
 	error_pipe_ = non_blocking(error_ends[0]);
-	if (!output_to_terminal) {
-		close(output_ends[1]);
-		output_pipe_ = non_blocking(output_ends[0]);
-	}
 	non_blocking(master_);
 }
 
@@ -325,20 +341,17 @@ Terminal::~Terminal()
 		kill(child_, SIGKILL);
 		waitpid(child_, nullptr, 0);
 	}
-	for (int fd : { master_, slave_, error_pipe_, output_pipe_ })
+	for (int fd : { master_, slave_, error_pipe_, output_file_ })
 		if (fd >= 0)
 			close(fd);
 }
 
-/* Take what the screen (and the output pipe, if any) has within timeout_ms. */
+/* Take what the screen shows within timeout_ms. */
 void Terminal::read_available(int timeout_ms)
 {
-	struct pollfd fds[2] = { { master_, POLLIN, 0 }, { output_pipe_, POLLIN, 0 } };
-	if (poll(fds, 2, timeout_ms) <= 0)
-		return;
-	read_ready(master_, screen_);
-	if (output_pipe_ >= 0)
-		read_ready(output_pipe_, piped_);
+	struct pollfd screen = { master_, POLLIN, 0 };
+	if (poll(&screen, 1, timeout_ms) > 0)
+		read_ready(master_, screen_);
 }
 
 bool Terminal::read_until_end(const std::string &text, double seconds)
@@ -356,9 +369,9 @@ bool Terminal::read_until_end(const std::string &text, double seconds)
 	return true;
 }
 
-std::string Terminal::piped_output() const
+std::string Terminal::file_output() const
 {
-	return piped_;
+	return output_file_ >= 0 ? contents(output_file_) : "";
 }
 
 void Terminal::read_more(double seconds)

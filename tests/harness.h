@@ -76,11 +76,13 @@ std::vector<std::string> split_lines(const std::string &text);
 /*
  * A program on a pseudo-terminal.  Standard input is the terminal; standard
  * output is the terminal too unless output_to_terminal is false, when it is
- * a pipe.  Standard error is a pipe, so that a test can see it stays empty.
+ * a file.  Standard error is a pipe, so that a test can see it stays empty.
+ * The program starts with the given signal ignored, as under nohup, or
+ * with every signal at its default action when that is 0.
  */
 class Terminal {
 public:
-	explicit Terminal(const std::string &name, bool output_to_terminal = true);
+	explicit Terminal(const std::string &name, bool output_to_terminal = true, int ignored_signal = 0);
 	~Terminal();
 	Terminal(const Terminal &) = delete;
 	Terminal &operator=(const Terminal &) = delete;
@@ -91,8 +93,8 @@ public:
 	const std::string &screen() const { return screen_; }
 	/* Read whatever else the program shows within the given time. */
 	void read_more(double seconds);
-	/* What the program wrote to its standard output, when that is a pipe. */
-	std::string piped_output() const;
+	/* What the program wrote to its standard output, when that is a file. */
+	std::string file_output() const;
 
 	/* Wait until the terminal leaves canonical mode; false at the limit. */
 	bool wait_for_key_mode(double seconds = 30);
@@ -118,10 +120,9 @@ private:
 	int master_ = -1;
 	int slave_ = -1;
 	int error_pipe_ = -1;
-	int output_pipe_ = -1;
+	int output_file_ = -1;
 	pid_t child_ = -1;
 	std::string screen_;
-	std::string piped_;
 	bool ended_ = false;
 	bool exited_ = false;
 	int exit_status_ = -1;
