@@ -7,6 +7,7 @@
  * against an exact cover counted here by other means.
  */
 #include "harness.h"
+#include "listing.h"
 #include "reference.h"
 
 #include <algorithm>
@@ -21,65 +22,54 @@ const std::string closing_text = "\nNumber of solutions: 392 ";
 
 using Partition = std::array<std::array<int, 4>, 4>;
 
-struct Listing {
-	std::vector<std::string> lines;
-	std::vector<int> numbers;		/* the running number of each line */
-	std::vector<Partition> partitions;	/* the groups of each line */
-	std::string rest;			/* what follows the last line */
-};
-
 /* A number as the program writes it: decimal, no sign, no leading zero. */
 const std::string number = "(0|[1-9][0-9]*)";
-const std::string group = "((?:" + number + " ){4})";
+const std::string group = "(?:" + number + " ){4}";
 const std::regex line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
 			    group + "\\)$");
 
+/* The lines end with the last ")\n"; the closing text follows. */
 Listing parse(const std::string &out)
 {
-	Listing listing;
 	size_t end = out.rfind(")\n");
-	if (end == std::string::npos)
-		return listing;
-	listing.lines = split_lines(out.substr(0, end + 2));
-	listing.rest = out.substr(end + 2);
-	for (const std::string &line : listing.lines) {
-		std::smatch match;
-		if (!std::regex_match(line, match, line_shape))
-			continue;
-		listing.numbers.push_back(std::stoi(match[1]));
-		Partition partition{};
-		for (int g = 0; g < 4; g++) {
-			std::istringstream members(match[2 + 2 * g].str());
-			for (int &member : partition[g])
-				members >> member;
-		}
-		listing.partitions.push_back(partition);
-	}
-	return listing;
+	return parse_listing(out, 0, end == std::string::npos ? 0 : end + 2, line_shape, 17);
+}
+
+/* A line's sixteen numbers after the running number, group by group. */
+Partition partition_of(const std::vector<int> &numbers)
+{
+	Partition partition{};
+	for (int g = 0; g < 4; g++)
+		for (int k = 0; k < 4; k++)
+			partition[g][k] = numbers[1 + 4 * g + k];
+	return partition;
 }
 
 class Partition16 : public testing::Test {
 protected:
-	static void SetUpTestSuite() { listing = parse(output_of("partition16")); }
+	static void SetUpTestSuite()
+	{
+		listing = parse(output_of("partition16"));
+		for (const std::vector<int> &numbers : listing.numbers)
+			partitions.push_back(partition_of(numbers));
+	}
 	static Listing listing;
+	static std::vector<Partition> partitions;
 };
 
 Listing Partition16::listing;
+std::vector<Partition> Partition16::partitions;
 
 TEST_F(Partition16, EveryLineHasTheExactShapeAndARunningNumber)
 {
-	ASSERT_EQ(listing.lines.size(), 392u);
-	for (const std::string &line : listing.lines)
-		EXPECT_TRUE(std::regex_match(line, line_shape)) << line;
-	ASSERT_EQ(listing.numbers.size(), listing.lines.size());
-	for (size_t i = 0; i < listing.numbers.size(); i++)
-		ASSERT_EQ(listing.numbers[i], static_cast<int>(i) + 1) << listing.lines[i];
+	EXPECT_EQ(listing.lines.size(), 392u);
+	EXPECT_TRUE(numbered_from_one(listing, line_shape));
 }
 
 TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 {
-	for (size_t i = 0; i < listing.partitions.size(); i++) {
-		const Partition &p = listing.partitions[i];
+	for (size_t i = 0; i < partitions.size(); i++) {
+		const Partition &p = partitions[i];
 		std::vector<int> all;
 		for (int g = 0; g < 4; g++) {
 			int sum = 0;
@@ -104,8 +94,8 @@ TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 /* Strictly ascending lines of canonical forms: no partition comes twice. */
 TEST_F(Partition16, LinesStrictlyAscend)
 {
-	for (size_t i = 1; i < listing.partitions.size(); i++)
-		EXPECT_LT(listing.partitions[i - 1], listing.partitions[i]) << listing.lines[i];
+	for (size_t i = 1; i < partitions.size(); i++)
+		EXPECT_LT(partitions[i - 1], partitions[i]) << listing.lines[i];
 }
 
 TEST_F(Partition16, ListsTheKnownLines)
@@ -125,7 +115,7 @@ TEST_F(Partition16, ListsTheKnownLines)
 TEST_F(Partition16, EveryFirstGroupOpensALine)
 {
 	std::set<std::array<int, 4>> first_groups;
-	for (const Partition &p : listing.partitions)
+	for (const Partition &p : partitions)
 		first_groups.insert(p[0]);
 	int groups_with_zero = 0;
 	for (std::uint32_t mask : groups_with_sum(16, 4, 30)) {
@@ -151,7 +141,7 @@ TEST_F(Partition16, ClosesWithTheCount)
 
 TEST_F(Partition16, ListsEveryPartition)
 {
-	EXPECT_EQ(static_cast<std::int64_t>(listing.partitions.size()), count_partitions(16, 4, 30));
+	EXPECT_EQ(static_cast<std::int64_t>(partitions.size()), count_partitions(16, 4, 30));
 }
 
 } // namespace

@@ -8,11 +8,11 @@
  * counted here.
  */
 #include "harness.h"
+#include "listing.h"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -22,38 +22,26 @@ const std::string count = "(0|[1-9][0-9]*)";
 /* The running number: three digits, zeros in front, or more without. */
 const std::string running_number = "([0-9]{3}|[1-9][0-9]{3,})";
 const std::regex line_shape("^" + running_number + ": " + count + " " + count + " " + count + " " + count + " " + count +
-			    " (\\*?)$");
+			    " \\*?$");
 
-struct Listing {
-	std::vector<std::string> lines;
-	std::vector<int> numbers;
-	std::vector<Purchase> purchases;
-	std::vector<bool> marked;
-	std::string rest;	/* from the newline that ends the last line */
-};
-
+/*
+ * Each line opens with the newline that ends the one before: the first
+ * character of the output is a newline, and the lines end where the first
+ * empty line begins.
+ */
 Listing parse(const std::string &out)
 {
-	Listing listing;
 	if (out.empty() || out[0] != '\n')
-		return listing;
+		return {};
 	size_t end = out.find("\n\n");
-	if (end == std::string::npos)
-		return listing;
-	listing.lines = split_lines(out.substr(1, end));
-	listing.rest = out.substr(end);
-	for (const std::string &line : listing.lines) {
-		std::smatch match;
-		if (!std::regex_match(line, match, line_shape))
-			continue;
-		listing.numbers.push_back(std::stoi(match[1]));
-		Purchase purchase{};
-		for (int kind = 0; kind < 5; kind++)
-			purchase[kind] = std::stoi(match[2 + kind]);
-		listing.purchases.push_back(purchase);
-		listing.marked.push_back(match[7] == "*");
-	}
-	return listing;
+	return parse_listing(out, 1, end == std::string::npos ? 1 : end, line_shape, 6);
+}
+
+Purchase purchase_of(const std::vector<int> &numbers)
+{
+	Purchase purchase{};
+	std::copy(numbers.begin() + 1, numbers.end(), purchase.begin());
+	return purchase;
 }
 
 /* 100 items for 100 at 2, 1/2, 1/3, 1/4 and 1: in twelfths, 1200 for 1200. */
@@ -64,20 +52,28 @@ bool is_purchase(int a, int b, int c, int d, int e)
 
 class Purchase100 : public testing::Test {
 protected:
-	static void SetUpTestSuite() { listing = parse(output_of("purchase100")); }
+	static void SetUpTestSuite()
+	{
+		listing = parse(output_of("purchase100"));
+		for (size_t i = 0; i < listing.lines.size(); i++) {
+			purchases.push_back(purchase_of(listing.numbers[i]));
+			marked.push_back(!listing.lines[i].empty() && listing.lines[i].back() == '*');
+		}
+	}
 	static Listing listing;
+	static std::vector<Purchase> purchases;
+	static std::vector<bool> marked;
 };
 
 Listing Purchase100::listing;
+std::vector<Purchase> Purchase100::purchases;
+std::vector<bool> Purchase100::marked;
 
 TEST_F(Purchase100, EveryLineHasTheExactShapeAndARunningNumber)
 {
-	ASSERT_GT(listing.lines.size(), 1000u) << "the output does not open with a newline, or is short";
-	for (const std::string &line : listing.lines)
-		EXPECT_TRUE(std::regex_match(line, line_shape)) << line;
-	ASSERT_EQ(listing.numbers.size(), listing.lines.size());
-	for (size_t i = 0; i < listing.numbers.size(); i++)
-		ASSERT_EQ(listing.numbers[i], static_cast<int>(i) + 1) << listing.lines[i];
+	EXPECT_EQ(output_of("purchase100").substr(0, 6), "\n001: ") << "the output opens with an empty line";
+	EXPECT_TRUE(numbered_from_one(listing, line_shape));
+	ASSERT_GT(listing.lines.size(), 1000u);
 	EXPECT_EQ(listing.lines[998].substr(0, 5), "999: ");
 	EXPECT_EQ(listing.lines[999].substr(0, 6), "1000: ");
 }
@@ -97,14 +93,14 @@ TEST_F(Purchase100, ListsTheKnownLines)
 
 TEST_F(Purchase100, EveryLineIsAPurchaseWithEveryKindInAscendingOrder)
 {
-	for (size_t i = 0; i < listing.purchases.size(); i++) {
-		const Purchase &p = listing.purchases[i];
+	for (size_t i = 0; i < purchases.size(); i++) {
+		const Purchase &p = purchases[i];
 		for (int n : p)
 			EXPECT_GE(n, 1) << listing.lines[i];
 		EXPECT_TRUE(is_purchase(p[0], p[1], p[2], p[3], p[4])) << listing.lines[i];
 		/* Ascending in (a, b, c, d), strictly: no purchase twice. */
 		if (i > 0) {
-			const Purchase &before = listing.purchases[i - 1];
+			const Purchase &before = purchases[i - 1];
 			EXPECT_LT(std::vector<int>(before.begin(), before.begin() + 4),
 				  std::vector<int>(p.begin(), p.begin() + 4))
 				<< listing.lines[i];
@@ -114,19 +110,19 @@ TEST_F(Purchase100, EveryLineIsAPurchaseWithEveryKindInAscendingOrder)
 
 TEST_F(Purchase100, ListsEveryPurchase)
 {
-	int purchases = 0;
+	int found = 0;
 	for (int a = 1; a <= 100; a++)
 		for (int b = 1; a + b <= 100; b++)
 			for (int c = 1; a + b + c <= 100; c++)
 				for (int d = 1; a + b + c + d < 100; d++)
-					purchases += is_purchase(a, b, c, d, 100 - a - b - c - d);
-	EXPECT_EQ(static_cast<int>(listing.purchases.size()), purchases);
+					found += is_purchase(a, b, c, d, 100 - a - b - c - d);
+	EXPECT_EQ(static_cast<int>(purchases.size()), found);
 }
 
 TEST_F(Purchase100, MarksTheLinesWithAnOddSecondCount)
 {
-	for (size_t i = 0; i < listing.purchases.size(); i++)
-		EXPECT_EQ(listing.marked[i], listing.purchases[i][1] % 2 == 1) << listing.lines[i];
+	for (size_t i = 0; i < purchases.size(); i++)
+		EXPECT_EQ(marked[i], purchases[i][1] % 2 == 1) << listing.lines[i];
 }
 
 /*
@@ -135,11 +131,11 @@ TEST_F(Purchase100, MarksTheLinesWithAnOddSecondCount)
  */
 TEST_F(Purchase100, ClosesWithTheClassCounts)
 {
-	int marked = 0;
-	for (bool mark : listing.marked)
-		marked += mark;
-	std::string odd = std::to_string(marked);
-	std::string even = std::to_string(listing.marked.size() - marked);
+	int marks = 0;
+	for (bool mark : marked)
+		marks += mark;
+	std::string odd = std::to_string(marks);
+	std::string even = std::to_string(static_cast<int>(marked.size()) - marks);
 	EXPECT_EQ(listing.rest, "\n\n" + odd + "   " + even + "\n\n Abu Kamil method :" + "\n\n*** " + odd + "  " + even +
 					"\n\n*** " + odd + "  " + even);
 }

@@ -6,6 +6,7 @@
  * the whole listing is held against a count by dynamic programming.
  */
 #include "harness.h"
+#include "listing.h"
 #include "reference.h"
 
 #include <algorithm>
@@ -14,42 +15,26 @@
 #include <map>
 #include <numeric>
 #include <regex>
-#include <sstream>
 
 namespace {
 
 using Set = std::array<int, 6>;
 
 const std::string number = "(0|[1-9][0-9]*)";
-const std::regex line_shape("^" + number + " : ((?:" + number + " ){6})$");
+const std::regex line_shape("^" + number + " : (?:" + number + " ){6}$");
 
-struct Listing {
-	std::vector<std::string> lines;
-	std::vector<int> numbers;	/* the running number of each line */
-	std::vector<Set> sets;
-	std::string rest;		/* what follows the last line's newline */
-};
-
+/* The lines end with the last newline; the closing line follows. */
 Listing parse(const std::string &out)
 {
-	Listing listing;
 	size_t end = out.rfind('\n');
-	if (end == std::string::npos)
-		return listing;
-	listing.lines = split_lines(out.substr(0, end + 1));
-	listing.rest = out.substr(end + 1);
-	for (const std::string &line : listing.lines) {
-		std::smatch match;
-		if (!std::regex_match(line, match, line_shape))
-			continue;
-		listing.numbers.push_back(std::stoi(match[1]));
-		Set set{};
-		std::istringstream members(match[2].str());
-		for (int &member : set)
-			members >> member;
-		listing.sets.push_back(set);
-	}
-	return listing;
+	return parse_listing(out, 0, end == std::string::npos ? 0 : end + 1, line_shape, 7);
+}
+
+Set set_of(const std::vector<int> &numbers)
+{
+	Set set{};
+	std::copy(numbers.begin() + 1, numbers.end(), set.begin());
+	return set;
 }
 
 std::string text_of(const Set &set)
@@ -62,26 +47,28 @@ std::string text_of(const Set &set)
 
 class Subsets36 : public testing::Test {
 protected:
-	static void SetUpTestSuite() { listing = parse(output_of("subsets36")); }
+	static void SetUpTestSuite()
+	{
+		listing = parse(output_of("subsets36"));
+		for (const std::vector<int> &numbers : listing.numbers)
+			sets.push_back(set_of(numbers));
+	}
 	static Listing listing;
+	static std::vector<Set> sets;
 };
 
 Listing Subsets36::listing;
+std::vector<Set> Subsets36::sets;
 
 TEST_F(Subsets36, EveryLineHasTheExactShapeAndARunningNumber)
 {
-	ASSERT_FALSE(listing.lines.empty());
-	for (const std::string &line : listing.lines)
-		EXPECT_TRUE(std::regex_match(line, line_shape)) << line;
-	ASSERT_EQ(listing.numbers.size(), listing.lines.size());
-	for (size_t i = 0; i < listing.numbers.size(); i++)
-		ASSERT_EQ(listing.numbers[i], static_cast<int>(i) + 1) << listing.lines[i];
+	EXPECT_TRUE(numbered_from_one(listing, line_shape));
 }
 
 TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
 {
-	for (size_t i = 0; i < listing.sets.size(); i++) {
-		const Set &set = listing.sets[i];
+	for (size_t i = 0; i < sets.size(); i++) {
+		const Set &set = sets[i];
 		EXPECT_GE(set.front(), 0) << listing.lines[i];
 		EXPECT_LE(set.back(), 35) << listing.lines[i];
 		EXPECT_TRUE(std::adjacent_find(set.begin(), set.end(), std::greater_equal<int>()) == set.end())
@@ -93,30 +80,30 @@ TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
 /* Strictly ascending lines: in lexicographic order, and none twice. */
 TEST_F(Subsets36, LinesStrictlyAscend)
 {
-	for (size_t i = 1; i < listing.sets.size(); i++)
-		EXPECT_LT(listing.sets[i - 1], listing.sets[i]) << listing.lines[i];
+	for (size_t i = 1; i < sets.size(); i++)
+		EXPECT_LT(sets[i - 1], sets[i]) << listing.lines[i];
 }
 
 TEST_F(Subsets36, ListsTheKnownSets)
 {
-	ASSERT_GE(listing.sets.size(), 12u);
+	ASSERT_GE(sets.size(), 12u);
 	const char *const first_four[] = { "0 1 2 33 34 35 ", "0 1 3 32 34 35 ", "0 1 4 31 34 35 ",
 					   "0 1 4 32 33 35 " };
 	for (size_t i = 0; i < 4; i++)
 		EXPECT_EQ(listing.lines[i], std::to_string(i + 1) + " : " + first_four[i]);
 
-	size_t last = listing.sets.size() - 1;
-	EXPECT_EQ(text_of(listing.sets[last]), "15 16 17 18 19 20 ");
+	size_t last = sets.size() - 1;
+	EXPECT_EQ(text_of(sets[last]), "15 16 17 18 19 20 ");
 	/* The ten before the last: the sets whose smallest number is 14. */
-	EXPECT_EQ(text_of(listing.sets[last - 10]), "14 15 16 17 18 25 ");
-	EXPECT_EQ(text_of(listing.sets[last - 1]), "14 16 17 18 19 21 ");
-	EXPECT_EQ(listing.sets[last - 11][0], 13);
+	EXPECT_EQ(text_of(sets[last - 10]), "14 15 16 17 18 25 ");
+	EXPECT_EQ(text_of(sets[last - 1]), "14 16 17 18 19 21 ");
+	EXPECT_EQ(sets[last - 11][0], 13);
 }
 
 TEST_F(Subsets36, CountsBySmallestNumber)
 {
 	std::map<int, int> by_smallest;
-	for (const Set &set : listing.sets)
+	for (const Set &set : sets)
 		by_smallest[set[0]]++;
 	const std::map<int, int> known = { { 10, 603 }, { 11, 321 }, { 12, 141 }, { 13, 47 }, { 14, 10 }, { 15, 1 } };
 	for (const auto &[smallest, count] : known)
@@ -132,7 +119,7 @@ TEST_F(Subsets36, ClosesWithTheCount)
 
 TEST_F(Subsets36, ListsEverySet)
 {
-	EXPECT_EQ(static_cast<std::int64_t>(listing.sets.size()), count_subsets(35, 6, 105));
+	EXPECT_EQ(static_cast<std::int64_t>(sets.size()), count_subsets(35, 6, 105));
 }
 
 } // namespace
