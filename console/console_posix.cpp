@@ -83,8 +83,8 @@ void wait_for_key()
 		return;
 
 	struct termios key_settings = saved_settings;
-	key_settings.c_lflag &= ~(tcflag_t)(ICANON | ECHO | ISIG | IEXTEN);
-	key_settings.c_iflag &= ~(tcflag_t)IXON;
+	key_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+	key_settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
 	key_settings.c_cc[VMIN] = 1;	/* a read returns after one byte */
 	key_settings.c_cc[VTIME] = 0;	/* and waits for it as long as it takes */
 
