@@ -8,9 +8,12 @@
  */
 #include "harness.h"
 
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
+#include <tuple>
 
 namespace {
 

@@ -374,13 +374,6 @@ std::string Terminal::file_output() const
 	return output_file_ >= 0 ? contents(output_file_) : "";
 }
 
-void Terminal::read_more(double seconds)
-{
-	Clock::time_point start = Clock::now();
-	while (seconds_since(start) < seconds)
-		read_available(20);
-}
-
 struct termios Terminal::settings() const
 {
 	struct termios now {};

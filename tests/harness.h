@@ -91,8 +91,6 @@ public:
 	bool read_until_end(const std::string &text, double seconds = 120);
 	/* Everything the program has shown, "\r\n" as the terminal shows it. */
 	const std::string &screen() const { return screen_; }
-	/* Read whatever else the program shows within the given time. */
-	void read_more(double seconds);
 	/* What the program wrote to its standard output, when that is a file. */
 	std::string file_output() const;
 
