@@ -34,6 +34,13 @@ std::string name_of(const testing::TestParamInfo<std::string> &info)
 	return info.param;
 }
 
+/* The name of a case of a program-by-case table: the program, then the case. */
+template <typename Case>
+std::string program_and_case(const testing::TestParamInfo<std::tuple<std::string, Case>> &info)
+{
+	return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+}
+
 /*
  * The program at a terminal, its whole output on the screen and the
  * terminal in key mode: the state every terminal case starts from.
@@ -105,9 +112,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
-			 [](const testing::TestParamInfo<TerminalKey::ParamType> &info) {
-				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
-			 });
+			 program_and_case<KeyCase>);
 
 class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, int>> {};
 
@@ -127,7 +132,7 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 	expect_settings_restored();
 }
 
-/* Started with SIGHUP ignored, as under nohup, the program keeps it so. */
+/* Started with the signal ignored, as nohup does with SIGHUP, the program keeps it so. */
 TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 {
 	const std::string &program = std::get<0>(GetParam());
@@ -205,9 +210,7 @@ TEST_P(Redirected, RunsThroughWithoutReadingInput)
 
 INSTANTIATE_TEST_SUITE_P(Programs, Redirected,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(redirections)),
-			 [](const testing::TestParamInfo<Redirected::ParamType> &info) {
-				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
-			 });
+			 program_and_case<Redirection>);
 
 class Frame : public testing::TestWithParam<std::string> {};
 
@@ -251,8 +254,6 @@ TEST_P(OutputFault, LeavesStatusZeroAndStderrEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Programs, OutputFault,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(faults)),
-			 [](const testing::TestParamInfo<OutputFault::ParamType> &info) {
-				 return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
-			 });
+			 program_and_case<Fault>);
 
 } // namespace

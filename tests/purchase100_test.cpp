@@ -10,6 +10,7 @@
 #include "harness.h"
 #include "listing.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <regex>
