@@ -47,13 +47,14 @@ std::string program_and_case(const testing::TestParamInfo<std::tuple<std::string
  */
 class AtTerminal : public testing::Test {
 protected:
-	void start(const std::string &program, int ignored_signal = 0)
+	void start(const std::string &program, const TerminalOptions &options = {})
 	{
 		if (programs_under_launcher())
 			GTEST_SKIP() << "terminal behaviour is tested on the native build";
-		expected_screen = on_screen(output_of(program));
-		ASSERT_FALSE(expected_screen.empty());
-		terminal = std::make_unique<Terminal>(program, true, ignored_signal);
+		ASSERT_FALSE(output_of(program).empty());
+		/* Keys typed ahead are echoed before the program writes. */
+		expected_screen = options.typed_ahead + on_screen(output_of(program));
+		terminal = std::make_unique<Terminal>(program, options);
 		user_settings = terminal->settings();
 		ASSERT_TRUE(terminal->read_until_end(expected_screen)) << terminal->screen();
 		EXPECT_EQ(terminal->screen(), expected_screen) << "the whole output comes before any key";
@@ -77,14 +78,18 @@ protected:
 struct KeyCase {
 	const char *name;
 	const char *keys;
+	/* Typed while the program runs, before its wait: not a key for it. */
+	const char *typed_ahead;
 };
 
 const KeyCase key_cases[] = {
-	{ "letter", "x" },
-	{ "enter", "\r" },
-	{ "arrow", "\x1b[A" },		/* an escape sequence of three bytes */
-	{ "ctrl_c", "\x03" },
-	{ "ctrl_z", "\x1a" },
+	{ "letter", "x", "" },
+	{ "enter", "\r", "" },
+	{ "arrow", "\x1b[A", "" },	/* an escape sequence of three bytes */
+	{ "ctrl_c", "\x03", "" },
+	{ "ctrl_z", "\x1a", "" },
+	{ "ctrl_s", "\x13", "" },	/* not taken as flow control */
+	{ "after_type_ahead", "x", "q" },
 };
 
 class TerminalKey : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, KeyCase>> {};
@@ -94,7 +99,9 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const KeyCase &key = std::get<1>(GetParam());
-	start(program);
+	TerminalOptions options;
+	options.typed_ahead = key.typed_ahead;
+	start(program, options);
 	if (HasFatalFailure() || IsSkipped())
 		return;
 
@@ -114,34 +121,79 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
 			 program_and_case<KeyCase>);
 
-class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, int>> {};
+/*
+ * A signal that ends the program during the wait: sent from outside, or,
+ * for SIGHUP, the terminal hanging up, which also ends the key read.
+ */
+struct SignalCase {
+	const char *name;
+	int signal_number;
+	bool hang_up;
+};
 
-/* A signal from outside ends the program as it would, settings restored. */
+const SignalCase signal_cases[] = {
+	{ "sigterm", SIGTERM, false },
+	{ "sighup", SIGHUP, false },
+	{ "sigint", SIGINT, false },
+	{ "sigquit", SIGQUIT, false },
+	{ "hang_up", SIGHUP, true },
+};
+
+class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, SignalCase>> {
+protected:
+	void deliver(const SignalCase &signal_case)
+	{
+		if (signal_case.hang_up)
+			terminal->hang_up();
+		else
+			terminal->send_signal(signal_case.signal_number);
+	}
+};
+
+/* The signal ends the program as it would, the settings put back first. */
 TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
-	int signal_number = std::get<1>(GetParam());
+	const SignalCase &signal_case = std::get<1>(GetParam());
 	start(program);
 	if (HasFatalFailure() || IsSkipped())
 		return;
 
-	terminal->send_signal(signal_number);
-	ASSERT_TRUE(terminal->wait_for_exit());
+	deliver(signal_case);
+	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
 	EXPECT_FALSE(terminal->exited());
-	EXPECT_EQ(terminal->signal(), signal_number);
-	expect_settings_restored();
+	EXPECT_EQ(terminal->signal(), signal_case.signal_number);
+	/* A terminal that has hung up has no settings left to look at. */
+	if (signal_case.hang_up) {
+		EXPECT_EQ(terminal->error_output(), "");
+	} else {
+		expect_settings_restored();
+	}
 }
 
-/* Started with the signal ignored, as nohup does with SIGHUP, the program keeps it so. */
+/*
+ * Started with the signal ignored, as nohup does with SIGHUP, the program
+ * keeps it so and goes on waiting; a terminal that has hung up ends the
+ * wait, and the program ends as after a key.
+ */
 TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 {
 	const std::string &program = std::get<0>(GetParam());
-	int signal_number = std::get<1>(GetParam());
-	start(program, signal_number);
+	const SignalCase &signal_case = std::get<1>(GetParam());
+	TerminalOptions options;
+	options.ignored_signal = signal_case.signal_number;
+	start(program, options);
 	if (HasFatalFailure() || IsSkipped())
 		return;
 
-	terminal->send_signal(signal_number);
+	deliver(signal_case);
+	if (signal_case.hang_up) {
+		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up";
+		EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
+		EXPECT_EQ(terminal->exit_status(), 0);
+		EXPECT_EQ(terminal->error_output(), "");
+		return;
+	}
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
 	ASSERT_TRUE(terminal->running()) << "an ignored signal ended the wait";
 	terminal->type("x");
@@ -151,10 +203,8 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::Values(SIGTERM, SIGHUP, SIGINT)),
-			 [](const testing::TestParamInfo<TerminalSignal::ParamType> &info) {
-				 return std::get<0>(info.param) + "_" + sigabbrev_np(std::get<1>(info.param));
-			 });
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(signal_cases)),
+			 program_and_case<SignalCase>);
 
 class TerminalInput : public testing::TestWithParam<std::string> {};
 
@@ -163,9 +213,11 @@ TEST_P(TerminalInput, NoWaitWhenOutputIsAFile)
 {
 	if (programs_under_launcher())
 		GTEST_SKIP() << "terminal behaviour is tested on the native build";
-	Terminal terminal(GetParam(), false);
+	TerminalOptions options;
+	options.output_to_terminal = false;
+	Terminal terminal(GetParam(), options);
 	struct termios user_settings = terminal.settings();
-	ASSERT_TRUE(terminal.wait_for_exit(120)) << "the program waits with its output redirected";
+	ASSERT_TRUE(terminal.wait_for_exit(search_seconds)) << "the program waits with its output redirected";
 	EXPECT_EQ(terminal.exit_status(), 0);
 	EXPECT_EQ(terminal.file_output(), output_of(GetParam()));
 	EXPECT_EQ(terminal.screen(), "");

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +56,8 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 /*
  * In the child: start the command, or end with 127 if it cannot start.
  * The signals a program handles start at their default action, whatever
- * the test runner was given: the program must ignore SIGPIPE itself.
+ * the test runner was given: the program must ignore SIGPIPE itself.  A
+ * program that SIGQUIT ends leaves no core file behind.
  */
 [[noreturn]] void exec_command(const std::vector<std::string> &command, int ignored_signal = 0)
 {
@@ -66,6 +68,8 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 	argv.push_back(nullptr);
 	for (int signal_number : { SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT })
 		signal(signal_number, signal_number == ignored_signal ? SIG_IGN : SIG_DFL);
+	struct rlimit no_core = { 0, 0 };
+	setrlimit(RLIMIT_CORE, &no_core);
 	execvp(argv[0], argv.data());
 	_exit(127);
 }
@@ -304,7 +308,7 @@ bool same_settings(const struct termios &a, const struct termios &b)
 	       a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-Terminal::Terminal(const std::string &name, bool output_to_terminal, int ignored_signal)
+Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 {
 	std::vector<std::string> command = command_for(name, {});
 	struct winsize size {};
@@ -316,8 +320,15 @@ Terminal::Terminal(const std::string &name, bool output_to_terminal, int ignored
 	int error_ends[2] = { -1, -1 };
 	if (pipe(error_ends) != 0)
 		return;
-	if (!output_to_terminal)
+	if (!options.output_to_terminal)
 		output_file_ = temporary_file();
+	non_blocking(master_);
+
+	/* Type ahead, and let the terminal echo it before the program starts. */
+	type(options.typed_ahead);
+	Clock::time_point start = Clock::now();
+	while (!ends_with(screen_, options.typed_ahead) && seconds_since(start) < settle_seconds)
+		read_available(10);
 
 	child_ = fork();
 	if (child_ == 0) {
@@ -325,14 +336,13 @@ Terminal::Terminal(const std::string &name, bool output_to_terminal, int ignored
 		setsid();
 		ioctl(slave_, TIOCSCTTY, 0);
 		dup2(slave_, STDIN_FILENO);
-		dup2(output_to_terminal ? slave_ : output_file_, STDOUT_FILENO);
+		dup2(options.output_to_terminal ? slave_ : output_file_, STDOUT_FILENO);
 		dup2(error_ends[1], STDERR_FILENO);
 		closefrom(STDERR_FILENO + 1);
-		exec_command(command, ignored_signal);
+		exec_command(command, options.ignored_signal);
 	}
 	close(error_ends[1]);
 	error_pipe_ = non_blocking(error_ends[0]);
-	non_blocking(master_);
 }
 
 Terminal::~Terminal()
@@ -346,22 +356,32 @@ Terminal::~Terminal()
 			close(fd);
 }
 
-/* Take what the screen shows within timeout_ms. */
-void Terminal::read_available(int timeout_ms)
+/* Take what the screen shows within timeout_ms; false when nothing came. */
+bool Terminal::read_available(int timeout_ms)
 {
+	size_t before = screen_.size();
 	struct pollfd screen = { master_, POLLIN, 0 };
 	if (poll(&screen, 1, timeout_ms) > 0)
 		read_ready(master_, screen_);
+	return screen_.size() > before;
 }
 
-bool Terminal::read_until_end(const std::string &text, double seconds)
+bool Terminal::read_until_end(const std::string &text)
 {
 	Clock::time_point start = Clock::now();
+	Clock::time_point last_output = start;
 	while (!ends_with(screen_, text)) {
 		bool was_running = running();
-		if (seconds_since(start) >= seconds)
+		if (seconds_since(start) >= search_seconds)
 			return false;
-		read_available(50);
+		/*
+		 * The frame flushes its output before it enters the key wait,
+		 * so a program quiet in key mode has written all it will.
+		 */
+		if (in_key_mode() && seconds_since(last_output) >= settle_seconds)
+			return false;
+		if (read_available(50))
+			last_output = Clock::now();
 		/* Ended, and all it wrote is read: the text will not come. */
 		if (!was_running && !ends_with(screen_, text))
 			return false;
@@ -381,11 +401,16 @@ struct termios Terminal::settings() const
 	return now;
 }
 
+bool Terminal::in_key_mode() const
+{
+	return !(settings().c_lflag & ICANON);
+}
+
 bool Terminal::wait_for_key_mode(double seconds)
 {
 	Clock::time_point start = Clock::now();
 	while (seconds_since(start) < seconds) {
-		if (!(settings().c_lflag & ICANON))
+		if (in_key_mode())
 			return true;
 		read_available(10);
 	}
@@ -408,6 +433,18 @@ void Terminal::type(const std::string &keys)
 void Terminal::send_signal(int signal_number)
 {
 	kill(child_, signal_number);
+}
+
+/*
+ * With the last descriptor of the other side closed, the kernel hangs the
+ * terminal up: the program's session gets SIGHUP, and its reads end.
+ */
+void Terminal::hang_up()
+{
+	close(master_);
+	close(slave_);
+	master_ = -1;
+	slave_ = -1;
 }
 
 void Terminal::note_status(int status)

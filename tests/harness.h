@@ -44,12 +44,22 @@ enum class Output {
 	broken_pipe,	/* a pipe whose reader has gone: EPIPE, or SIGPIPE */
 };
 
+/*
+ * The time limits.  A whole run is given search_seconds: the slowest search
+ * takes a few seconds at most, even under the sanitizers on two cores with
+ * the suite running side by side.  Once a program's output is complete,
+ * its next step (entering the key wait, ending after a key) takes
+ * milliseconds, and a case that waits settle_seconds for it has failed.
+ */
+const double search_seconds = 60;
+const double settle_seconds = 3;
+
 struct RunOptions {
 	std::vector<std::string> arguments;
 	Input input = Input::null_device;
 	std::string input_data;	/* for Input::pipe_with_data */
 	Output output = Output::pipe;
-	double timeout_seconds = 120;
+	double timeout_seconds = search_seconds;
 };
 
 struct RunResult {
@@ -73,38 +83,55 @@ const std::string &output_of(const std::string &name);
 /* Split text into lines at "\n"; a last line without newline is kept. */
 std::vector<std::string> split_lines(const std::string &text);
 
+struct TerminalOptions {
+	/* False: standard output is a file instead of the terminal. */
+	bool output_to_terminal = true;
+	/* A signal the program starts with ignored, as under nohup; 0 for none. */
+	int ignored_signal = 0;
+	/* Keys typed, and echoed, before the program starts. */
+	std::string typed_ahead;
+};
+
 /*
- * A program on a pseudo-terminal.  Standard input is the terminal; standard
- * output is the terminal too unless output_to_terminal is false, when it is
- * a file.  Standard error is a pipe, so that a test can see it stays empty.
- * The program starts with the given signal ignored, as under nohup, or
- * with every signal at its default action when that is 0.
+ * A program on a pseudo-terminal.  Standard input is the terminal, and
+ * standard output too unless the options say otherwise.  Standard error is
+ * a pipe, so that a test can see it stays empty.  Every signal the program
+ * handles starts at its default action unless the options ignore one.
  */
 class Terminal {
 public:
-	explicit Terminal(const std::string &name, bool output_to_terminal = true, int ignored_signal = 0);
+	explicit Terminal(const std::string &name, const TerminalOptions &options = {});
 	~Terminal();
 	Terminal(const Terminal &) = delete;
 	Terminal &operator=(const Terminal &) = delete;
 
-	/* Read the screen until it ends with text; false at the time limit. */
-	bool read_until_end(const std::string &text, double seconds = 120);
+	/*
+	 * Read the screen until it ends with text.  False when the program
+	 * ends first, when it has gone quiet in its key wait for
+	 * settle_seconds (its output is complete, and not text), or after
+	 * search_seconds.
+	 */
+	bool read_until_end(const std::string &text);
 	/* Everything the program has shown, "\r\n" as the terminal shows it. */
 	const std::string &screen() const { return screen_; }
 	/* What the program wrote to its standard output, when that is a file. */
 	std::string file_output() const;
 
+	/* True while the terminal is out of canonical mode (a key wait). */
+	bool in_key_mode() const;
 	/* Wait until the terminal leaves canonical mode; false at the limit. */
-	bool wait_for_key_mode(double seconds = 30);
+	bool wait_for_key_mode(double seconds = settle_seconds);
 	struct termios settings() const;
 	/* Bytes queued on the terminal's input and not yet read. */
 	int queued_input() const;
 
 	void type(const std::string &keys);
 	void send_signal(int signal_number);
+	/* Close the terminal's other side, as when a modem line drops. */
+	void hang_up();
 	bool running();
 	/* Wait for the program to end, reading the screen meanwhile. */
-	bool wait_for_exit(double seconds = 30);
+	bool wait_for_exit(double seconds = settle_seconds);
 
 	bool exited() const { return exited_; }
 	int exit_status() const { return exit_status_; }
@@ -112,7 +139,7 @@ public:
 	std::string error_output();
 
 private:
-	void read_available(int timeout_ms);
+	bool read_available(int timeout_ms);
 	void note_status(int status);
 
 	int master_ = -1;
