@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <regex>
 #include <set>
 
@@ -39,8 +40,8 @@ Listing parse(const std::string &out)
 Partition partition_of(const std::vector<int> &numbers)
 {
 	Partition partition{};
-	for (int g = 0; g < 4; g++)
-		for (int k = 0; k < 4; k++)
+	for (size_t g = 0; g < 4; g++)
+		for (size_t k = 0; k < 4; k++)
 			partition[g][k] = numbers[1 + 4 * g + k];
 	return partition;
 }
@@ -71,7 +72,7 @@ TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 	for (size_t i = 0; i < partitions.size(); i++) {
 		const Partition &p = partitions[i];
 		std::vector<int> all;
-		for (int g = 0; g < 4; g++) {
+		for (size_t g = 0; g < 4; g++) {
 			int sum = 0;
 			for (int member : p[g])
 				sum += member;
@@ -86,8 +87,9 @@ TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 		}
 		EXPECT_EQ(p[0][0], 0) << listing.lines[i];
 		std::sort(all.begin(), all.end());
-		for (int n = 0; n < 16; n++)
-			ASSERT_EQ(all[n], n) << "not a partition of 0..15: " << listing.lines[i];
+		std::vector<int> zero_to_fifteen(16);
+		std::iota(zero_to_fifteen.begin(), zero_to_fifteen.end(), 0);
+		ASSERT_EQ(all, zero_to_fifteen) << "not a partition of 0..15: " << listing.lines[i];
 	}
 }
 
@@ -123,7 +125,7 @@ TEST_F(Partition16, EveryFirstGroupOpensALine)
 			continue;
 		groups_with_zero++;
 		std::array<int, 4> members{};
-		int k = 0;
+		size_t k = 0;
 		for (int n = 0; n < 16; n++)
 			if (mask & (1u << n))
 				members[k++] = n;

@@ -10,6 +10,7 @@
  */
 #include "reference.h"
 
+#include <cstddef>
 #include <unordered_map>
 
 namespace {
@@ -69,11 +70,14 @@ std::int64_t count_partitions(int numbers, int group_size, int group_sum, std::u
  */
 std::int64_t count_subsets(int largest, int size, int sum)
 {
-	std::vector<std::vector<std::int64_t>> ways(size + 1, std::vector<std::int64_t>(sum + 1, 0));
-	ways[0][0] = 1;
+	/* ways[k][s] as one array, row k after row k - 1. */
+	const int row = sum + 1;
+	std::vector<std::int64_t> ways(static_cast<std::size_t>((size + 1) * row), 0);
+	auto at = [&ways, row](int k, int s) -> std::int64_t & { return ways[static_cast<std::size_t>(k * row + s)]; };
+	at(0, 0) = 1;
 	for (int n = 0; n <= largest; n++)
 		for (int k = size; k >= 1; k--)
 			for (int s = sum; s >= n; s--)
-				ways[k][s] += ways[k - 1][s - n];
-	return ways[size][sum];
+				at(k, s) += at(k - 1, s - n);
+	return at(size, sum);
 }
