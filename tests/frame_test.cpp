@@ -8,10 +8,12 @@
  */
 #include "harness.h"
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
 #include <thread>
 #include <tuple>
 
@@ -119,6 +121,65 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
+			 program_and_case<KeyCase>);
+
+/*
+ * The characters a screen shows: the text without escape sequences (CSI:
+ * ESC, '[', parameters, one final letter), blanks or line breaks.  The
+ * console of Windows under Wine draws each character between cursor
+ * sequences and a blank as a cursor step, so this is what stays the same
+ * on every console.
+ */
+std::string visible(const std::string &screen)
+{
+	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
+	std::string text;
+	for (char c : std::regex_replace(screen, escape_sequence, ""))
+		if (!std::isspace(static_cast<unsigned char>(c)))
+			text += c;
+	return text;
+}
+
+/*
+ * The key wait as any console shows it, the Windows programs' under Wine
+ * included.  The screen's bytes are not compared, only what shows; the
+ * programs with short output serve, since Wine draws long output slowly
+ * and the frame is the same code in all four.
+ */
+const std::vector<std::string> short_output_programs = { "partition25", "partition16" };
+
+const KeyCase console_keys[] = {
+	{ "letter", "z", "" },
+	{ "enter", "\r", "" },
+};
+
+class KeyWait : public testing::TestWithParam<std::tuple<std::string, KeyCase>> {};
+
+TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const KeyCase &key = std::get<1>(GetParam());
+	const std::string expected = visible(output_of(program));
+	ASSERT_FALSE(expected.empty());
+	Terminal terminal(program);
+
+	ASSERT_TRUE(terminal.read_until([&expected](const std::string &screen) { return visible(screen) == expected; }))
+		<< "the output did not come: " << terminal.screen();
+	EXPECT_FALSE(terminal.wait_for_exit(2)) << "the program ended without waiting for a key";
+	ASSERT_TRUE(terminal.running());
+	EXPECT_EQ(visible(terminal.screen()), expected) << "more was written while waiting";
+
+	size_t before_key = terminal.screen().size();
+	terminal.type(key.keys);
+	ASSERT_TRUE(terminal.wait_for_exit()) << "the key did not end the wait";
+	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
+	EXPECT_EQ(terminal.exit_status(), 0);
+	EXPECT_EQ(visible(terminal.screen().substr(before_key)), "") << "the key was echoed";
+	EXPECT_EQ(terminal.error_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeyWait,
+			 testing::Combine(testing::ValuesIn(short_output_programs), testing::ValuesIn(console_keys)),
 			 program_and_case<KeyCase>);
 
 /*

@@ -368,9 +368,19 @@ bool Terminal::read_available(int timeout_ms)
 
 bool Terminal::read_until_end(const std::string &text)
 {
+	return read_until([&text](const std::string &screen) { return ends_with(screen, text); }, true);
+}
+
+bool Terminal::read_until(const std::function<bool(const std::string &)> &shown)
+{
+	return read_until(shown, false);
+}
+
+bool Terminal::read_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails)
+{
 	Clock::time_point start = Clock::now();
 	Clock::time_point last_output = start;
-	while (!ends_with(screen_, text)) {
+	while (!shown(screen_)) {
 		bool was_running = running();
 		if (seconds_since(start) >= search_seconds)
 			return false;
@@ -378,12 +388,12 @@ bool Terminal::read_until_end(const std::string &text)
 		 * The frame flushes its output before it enters the key wait,
 		 * so a program quiet in key mode has written all it will.
 		 */
-		if (in_key_mode() && seconds_since(last_output) >= settle_seconds)
+		if (quiet_key_mode_fails && in_key_mode() && seconds_since(last_output) >= settle_seconds)
 			return false;
 		if (read_available(50))
 			last_output = Clock::now();
 		/* Ended, and all it wrote is read: the text will not come. */
-		if (!was_running && !ends_with(screen_, text))
+		if (!was_running && !shown(screen_))
 			return false;
 	}
 	return true;

@@ -19,6 +19,7 @@
 #ifndef HARNESS_H
 #define HARNESS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ public:
 	 * search_seconds.
 	 */
 	bool read_until_end(const std::string &text);
+	/*
+	 * Read the screen until shown(screen) holds; false when the program
+	 * ends first or after search_seconds.  For a console that draws its
+	 * text with cursor movements, whose bytes a test cannot foresee.
+	 */
+	bool read_until(const std::function<bool(const std::string &)> &shown);
 	/* Everything the program has shown, "\r\n" as the terminal shows it. */
 	const std::string &screen() const { return screen_; }
 	/* What the program wrote to its standard output, when that is a file. */
@@ -140,6 +147,7 @@ public:
 
 private:
 	bool read_available(int timeout_ms);
+	bool read_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails);
 	void note_status(int status);
 
 	int master_ = -1;
