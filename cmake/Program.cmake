@@ -1,9 +1,30 @@
 # add_program(NAME): one console program from NAME/NAME.cpp, linked with the
-# console frame; installed to bin/, with its manual page man/NAME.6 in
-# share/man/man6.
+# console frame and installed to the programs' folder, CMAKE_INSTALL_BINDIR
+# (bin/ by default; the deb preset puts the programs in games/, the
+# windows preset beside the licence and README at the top).  Except on
+# Windows, its manual page man/NAME.6 goes to share/man/man6, gzipped.
 function(add_program name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE console)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  if(NOT WIN32)
+    install_gzipped(${PROJECT_SOURCE_DIR}/man/${name}.6 ${CMAKE_INSTALL_MANDIR}/man6)
+  endif()
+endfunction()
+
+# install_gzipped(FILE DESTINATION): install FILE as FILE.gz, compressed at
+# build time with gzip -9n, which stores neither the file's name nor its
+# time, so that the bytes depend on the contents alone.
+function(install_gzipped source destination)
+  find_program(GZIP_EXECUTABLE gzip REQUIRED)
+  get_filename_component(name ${source} NAME)
+  set(copy ${PROJECT_BINARY_DIR}/gzipped/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${GZIP_EXECUTABLE} -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  add_custom_target(gzip-${name} ALL DEPENDS ${copy}.gz)
+  install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()

@@ -1,0 +1,65 @@
+# What an install holds beside the programs and their pages, and the
+# packages CPack makes of it.
+#
+# On Windows: LICENSE.txt and README.txt, with CRLF line ends, at the top
+# of the install; the package is a zip, arithmetic-recreations-VERSION-
+# win64.zip (the windows preset's package step).
+#
+# Elsewhere: the licence in Debian's machine-readable copyright format and
+# the Debian changelog, gzipped, in share/doc/arithmetic-recreations; the
+# package is a Debian one, arithmetic-recreations_VERSION_ARCH.deb (the deb
+# preset's package step).  With SOURCE_DATE_EPOCH set, CPack stamps that
+# time on every file of the .deb, so two builds of one commit give the same
+# bytes.
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Exhaustive searches of recreational and historical arithmetic")
+set(CPACK_PACKAGE_DESCRIPTION "Four console programs, each one fixed exhaustive search:
+partition16 and partition25 split 0..15 and 0..24 into groups of equal sum,
+subsets36 lists the six-number sets from 0..35 with sum 105, and purchase100
+solves Abu Kamil's problem of buying 100 items of five kinds for 100.")
+set(CPACK_PACKAGE_CONTACT "Arithmetic recreations maintainers <maintainers@users.noreply.c-seed-892e1e8f.example>")
+
+set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
+
+if(WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt ${packaging_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${packaging_dir}/LICENSE.txt ${packaging_dir}/README.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  # The zip holds the programs as built, the ones the tests run.
+  set(CPACK_STRIP_FILES OFF)
+else()
+  # The copyright file is made from LICENSE: its holders from the
+  # copyright line, and its terms, the text after that line, as the
+  # format writes a paragraph: each line indented by one blank, an empty
+  # line as " .".
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)\n\n(.*[^\n])" licence_found "${licence}")
+  if(NOT licence_found)
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\" followed by the terms")
+  endif()
+  set(licence_holders "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" licence_terms "${CMAKE_MATCH_2}")
+  string(REPLACE "\n" "\n " licence_terms " ${licence_terms}")
+  file(CONFIGURE OUTPUT ${packaging_dir}/copyright CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${PROJECT_NAME}
+Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
+
+Files: *
+Copyright: ${licence_holders}
+License: BSD-2-Clause
+
+License: BSD-2-Clause
+${licence_terms}
+")
+  install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_STRIP_FILES ON)
+endif()
+include(CPack)
