@@ -3,7 +3,8 @@
 #
 # On Windows: LICENSE.txt and README.txt, with CRLF line ends, at the top
 # of the install; the package is a zip, arithmetic-recreations-VERSION-
-# win64.zip (the windows preset's package step).
+# win64.zip (the windows preset's package step), written in a fixed order
+# by cmake/SortedZip.cmake.
 #
 # Elsewhere: the licence in Debian's machine-readable copyright format and
 # the Debian changelog, gzipped, in share/doc/arithmetic-recreations; the
@@ -28,6 +29,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   # The zip holds the programs as built, the ones the tests run.
   set(CPACK_STRIP_FILES OFF)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SortedZip.cmake)
 else()
   # The copyright file is made from LICENSE: its holders from the
   # copyright line, and its terms, the text after that line, as the
