@@ -21,6 +21,7 @@ solves Abu Kamil's problem of buying 100 items of five kinds for 100.")
 set(CPACK_PACKAGE_CONTACT "Arithmetic recreations maintainers <maintainers@users.noreply.c-seed-892e1e8f.example>")
 
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FolderModes.cmake)
 
 if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
