@@ -7,23 +7,29 @@ memory.
 The peak memory comes from GNU time (/usr/bin/time, Debian package time):
 the kernel carries a process's peak across exec, so a run forked from this
 script would report the interpreter's own peak instead of the program's.
-The wall time includes GNU time's own start, about a millisecond."""
+The wall time includes GNU time's own start, about a millisecond.
+
+Given several folders (--dir build/bin --dir build-deb/bin), it times the
+programs of each in turn, a run of one after a run of the other, so that a
+drift of the machine's speed falls on both alike."""
 
 import argparse
 import os
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
 PROGRAMS = ["partition16", "partition25", "subsets36", "purchase100"]
+GNU_TIME = "/usr/bin/time"
 
 
 def run_once(path):
     """Run path once; return (wall seconds, peak resident KiB)."""
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, path],
+        subprocess.run([GNU_TIME, "-f", "%M", "-o", report.name, path],
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
         wall = time.perf_counter() - start
         return wall, int(report.read().split()[-1])
@@ -31,19 +37,28 @@ def run_once(path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--dir", default="build/bin", help="folder of the built programs")
+    parser.add_argument("--dir", action="append", help="folder of the built programs (default build/bin); may be given more than once")
     parser.add_argument("--runs", type=int, default=7, help="runs per program")
+    parser.add_argument("--programs", nargs="+", default=PROGRAMS, choices=PROGRAMS, help="the programs to time")
     args = parser.parse_args()
+    folders = args.dir or ["build/bin"]
 
-    print(f"{'program':<12} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS KiB':>13}   ({args.runs} runs)")
-    for name in PROGRAMS:
-        path = os.path.join(args.dir, name)
-        if not os.access(path, os.X_OK):
-            continue
-        runs = [run_once(path) for _ in range(args.runs)]
-        walls = [wall for wall, _ in runs]
-        peak = max(rss for _, rss in runs)
-        print(f"{name:<12} {statistics.median(walls):9.4f} {min(walls):8.4f} {max(walls):8.4f} {peak:13d}")
+    if not os.access(GNU_TIME, os.X_OK):
+        sys.exit(f"bench.py: {GNU_TIME} is missing: it needs GNU time (Debian package time)")
+
+    print(f"{'program':<28} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS KiB':>13}   ({args.runs} runs)")
+    for name in args.programs:
+        paths = [os.path.join(folder, name) for folder in folders]
+        paths = [path for path in paths if os.access(path, os.X_OK)]
+        runs = {path: [] for path in paths}
+        for _ in range(args.runs):
+            for path in paths:
+                runs[path].append(run_once(path))
+        for path in paths:
+            walls = [wall for wall, _ in runs[path]]
+            peak = max(rss for _, rss in runs[path])
+            label = name if len(folders) == 1 else path
+            print(f"{label:<28} {statistics.median(walls):9.4f} {min(walls):8.4f} {max(walls):8.4f} {peak:13d}")
 
 
 if __name__ == "__main__":
