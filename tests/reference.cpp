@@ -71,9 +71,11 @@ std::int64_t count_partitions(int numbers, int group_size, int group_sum, std::u
 std::int64_t count_subsets(int largest, int size, int sum)
 {
 	/* ways[k][s] as one array, row k after row k - 1. */
-	const int row = sum + 1;
-	std::vector<std::int64_t> ways(static_cast<std::size_t>((size + 1) * row), 0);
-	auto at = [&ways, row](int k, int s) -> std::int64_t & { return ways[static_cast<std::size_t>(k * row + s)]; };
+	const std::size_t row = static_cast<std::size_t>(sum) + 1;
+	std::vector<std::int64_t> ways((static_cast<std::size_t>(size) + 1) * row, 0);
+	auto at = [&ways, row](int k, int s) -> std::int64_t & {
+		return ways[static_cast<std::size_t>(k) * row + static_cast<std::size_t>(s)];
+	};
 	at(0, 0) = 1;
 	for (int n = 0; n <= largest; n++)
 		for (int k = size; k >= 1; k--)
