@@ -4,7 +4,10 @@
  * faults that change neither the exit status nor standard error.
  *
  * Each case runs for every program, as a table.  The suites whose names
- * begin with Terminal need a pseudo-terminal and the native programs.
+ * begin with Terminal need a pseudo-terminal and the native programs, and
+ * compare the screen byte for byte; KeyWait needs a pseudo-terminal too,
+ * and runs under a launcher as well, the Windows programs' console under
+ * Wine included.
  */
 #include "harness.h"
 

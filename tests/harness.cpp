@@ -368,15 +368,15 @@ bool Terminal::read_available(int timeout_ms)
 
 bool Terminal::read_until_end(const std::string &text)
 {
-	return read_until([&text](const std::string &screen) { return ends_with(screen, text); }, true);
+	return read_screen_until([&text](const std::string &screen) { return ends_with(screen, text); }, true);
 }
 
 bool Terminal::read_until(const std::function<bool(const std::string &)> &shown)
 {
-	return read_until(shown, false);
+	return read_screen_until(shown, false);
 }
 
-bool Terminal::read_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails)
+bool Terminal::read_screen_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails)
 {
 	Clock::time_point start = Clock::now();
 	Clock::time_point last_output = start;
@@ -446,8 +446,9 @@ void Terminal::send_signal(int signal_number)
 }
 
 /*
- * With the last descriptor of the other side closed, the kernel hangs the
- * terminal up: the program's session gets SIGHUP, and its reads end.
+ * Closing the master side hangs the terminal up: the program's session
+ * gets SIGHUP, and its reads end.  The test's own descriptor of the
+ * terminal is dead from then on, and goes too.
  */
 void Terminal::hang_up()
 {

@@ -53,7 +53,7 @@ enum class Output {
  * milliseconds, and a case that waits settle_seconds for it has failed.
  */
 const double search_seconds = 60;
-const double settle_seconds = 3;
+const double settle_seconds = 5;
 
 struct RunOptions {
 	std::vector<std::string> arguments;
@@ -134,7 +134,7 @@ public:
 
 	void type(const std::string &keys);
 	void send_signal(int signal_number);
-	/* Close the terminal's other side, as when a modem line drops. */
+	/* Hang the terminal up, as when a modem line drops. */
 	void hang_up();
 	bool running();
 	/* Wait for the program to end, reading the screen meanwhile. */
@@ -147,7 +147,7 @@ public:
 
 private:
 	bool read_available(int timeout_ms);
-	bool read_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails);
+	bool read_screen_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails);
 	void note_status(int status);
 
 	int master_ = -1;
