@@ -12,6 +12,9 @@
 # preset's package step).  With SOURCE_DATE_EPOCH set, CPack stamps that
 # time on every file of the .deb, so two builds of one commit give the same
 # bytes.
+#
+# Before either package is packed, cmake/FolderModes.cmake makes every
+# folder in it rwxr-xr-x, whatever the umask of the build.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Exhaustive searches of recreational and historical arithmetic")
 set(CPACK_PACKAGE_DESCRIPTION "Four console programs, each one fixed exhaustive search:
