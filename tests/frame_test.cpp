@@ -20,6 +20,8 @@
 #include <thread>
 #include <tuple>
 
+#include <unistd.h>
+
 namespace {
 
 /* What a terminal shows of text: each newline as carriage return and newline. */
@@ -361,6 +363,9 @@ TEST_P(OutputFault, LeavesStatusZeroAndStderrEmpty)
 {
 	RunOptions options;
 	options.output = std::get<1>(GetParam()).output;
+	/* Linux and the BSDs have it; macOS has not. */
+	if (options.output == Output::full_device && access("/dev/full", W_OK) != 0)
+		GTEST_SKIP() << "this system has no /dev/full, the device on which every write fails";
 	RunResult run = run_program(std::get<0>(GetParam()), options);
 	ASSERT_FALSE(run.timed_out);
 	EXPECT_TRUE(run.exited) << "killed by signal " << run.signal;

@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,6 +53,40 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 }
 
 /*
+ * Every descriptor the harness opens is closed when a program starts, so
+ * that a program holds no end of a pipe or terminal but those it is given
+ * as its standard streams (a pipe's reader sees end of file only when no
+ * writer is left).
+ */
+int close_on_exec(int fd)
+{
+	if (fd >= 0)
+		fcntl(fd, F_SETFD, FD_CLOEXEC);
+	return fd;
+}
+
+bool make_pipe(int ends[2])
+{
+	if (pipe(ends) != 0)
+		return false;
+	close_on_exec(ends[0]);
+	close_on_exec(ends[1]);
+	return true;
+}
+
+/*
+ * In the child, once the standard streams are in place: keep them open
+ * across exec.  dup2 clears close-on-exec on its copy, but not when a
+ * descriptor was already in place (a test runner started without one of
+ * its standard streams hands that number to the next descriptor opened).
+ */
+void keep_standard_streams()
+{
+	for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++)
+		fcntl(fd, F_SETFD, 0);
+}
+
+/*
  * In the child: start the command, or end with 127 if it cannot start.
  * The signals a program handles start at their default action, whatever
  * the test runner was given: the program must ignore SIGPIPE itself.  A
@@ -78,7 +111,7 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 int temporary_file()
 {
 	char path[] = "/tmp/harness-output-XXXXXX";
-	int fd = mkstemp(path);
+	int fd = close_on_exec(mkstemp(path));
 	unlink(path);
 	return fd;
 }
@@ -155,6 +188,28 @@ void record_status(int status, bool &exited, int &exit_status, int &signal_numbe
 	signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
+/*
+ * A pseudo-terminal of 24 lines of 80 columns, by the POSIX calls alone:
+ * the master side, then the slave side by the name the master gives.
+ * Neither becomes the test's controlling terminal.
+ */
+bool open_pseudo_terminal(int &master, int &slave)
+{
+	master = close_on_exec(posix_openpt(O_RDWR | O_NOCTTY));
+	if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+		return false;
+	const char *name = ptsname(master);
+	if (name == nullptr)
+		return false;
+	slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+	if (slave < 0)
+		return false;
+	struct winsize size {};
+	size.ws_row = 24;
+	size.ws_col = 80;
+	return ioctl(slave, TIOCSWINSZ, &size) == 0;
+}
+
 } // namespace
 
 bool programs_under_launcher()
@@ -170,7 +225,7 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	int input_fd = -1;
 	if (options.input == Input::pipe_with_data) {
 		int ends[2];
-		if (pipe(ends) != 0)
+		if (!make_pipe(ends))
 			return result;
 		/* The data is small enough to sit in the pipe whole. */
 		if (write(ends[1], options.input_data.data(), options.input_data.size()) < 0)
@@ -178,7 +233,7 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 		close(ends[1]);
 		input_fd = ends[0];
 	} else {
-		input_fd = open("/dev/null", O_RDONLY);
+		input_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
 	}
 
 	int output_fd = -1;	/* the child's standard output */
@@ -186,7 +241,7 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	switch (options.output) {
 	case Output::pipe: {
 		int ends[2];
-		if (pipe(ends) != 0)
+		if (!make_pipe(ends))
 			return result;
 		capture_fd = ends[0];
 		output_fd = ends[1];
@@ -194,16 +249,16 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	}
 	case Output::file:
 		output_fd = temporary_file();
-		capture_fd = dup(output_fd);
+		capture_fd = close_on_exec(dup(output_fd));
 		break;
 	case Output::closed:
 		break;
 	case Output::full_device:
-		output_fd = open("/dev/full", O_WRONLY);
+		output_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
 		break;
 	case Output::broken_pipe: {
 		int ends[2];
-		if (pipe(ends) != 0)
+		if (!make_pipe(ends))
 			return result;
 		close(ends[0]);
 		output_fd = ends[1];
@@ -212,7 +267,7 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	}
 
 	int error_ends[2];
-	if (pipe(error_ends) != 0)
+	if (!make_pipe(error_ends))
 		return result;
 
 	pid_t child = fork();
@@ -224,7 +279,7 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 		else
 			close(STDOUT_FILENO);
 		dup2(error_ends[1], STDERR_FILENO);
-		closefrom(STDERR_FILENO + 1);
+		keep_standard_streams();
 		exec_command(command);
 	}
 
@@ -311,14 +366,11 @@ bool same_settings(const struct termios &a, const struct termios &b)
 Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 {
 	std::vector<std::string> command = command_for(name, {});
-	struct winsize size {};
-	size.ws_row = 24;
-	size.ws_col = 80;
-	if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+	if (!open_pseudo_terminal(master_, slave_))
 		return;
 
 	int error_ends[2] = { -1, -1 };
-	if (pipe(error_ends) != 0)
+	if (!make_pipe(error_ends))
 		return;
 	if (!options.output_to_terminal)
 		output_file_ = temporary_file();
@@ -338,7 +390,7 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 		dup2(slave_, STDIN_FILENO);
 		dup2(options.output_to_terminal ? slave_ : output_file_, STDOUT_FILENO);
 		dup2(error_ends[1], STDERR_FILENO);
-		closefrom(STDERR_FILENO + 1);
+		keep_standard_streams();
 		exec_command(command, options.ignored_signal);
 	}
 	close(error_ends[1]);
