@@ -46,10 +46,14 @@ def main():
     if not os.access(GNU_TIME, os.X_OK):
         sys.exit(f"bench.py: {GNU_TIME} is missing: it needs GNU time (Debian package time)")
 
+    for folder in folders:
+        missing = [name for name in args.programs if not os.access(os.path.join(folder, name), os.X_OK)]
+        if missing:
+            sys.exit(f"bench.py: {folder} has no program {', '.join(missing)}: build it first")
+
     print(f"{'program':<28} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS KiB':>13}   ({args.runs} runs)")
     for name in args.programs:
         paths = [os.path.join(folder, name) for folder in folders]
-        paths = [path for path in paths if os.access(path, os.X_OK)]
         runs = {path: [] for path in paths}
         for _ in range(args.runs):
             for path in paths:

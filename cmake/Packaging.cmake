@@ -23,6 +23,13 @@ subsets36 lists the six-number sets from 0..35 with sum 105, and purchase100
 solves Abu Kamil's problem of buying 100 items of five kinds for 100.")
 set(CPACK_PACKAGE_CONTACT "Arithmetic recreations maintainers <maintainers@users.noreply.c-seed-892e1e8f.example>")
 
+# A SOURCE_DATE_EPOCH that is set must be a time: an empty one, as from
+# $(git log ...) where git is missing, would leave CPack stamping the time
+# of the build, and the package would quietly not be reproducible.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is set to \"$ENV{SOURCE_DATE_EPOCH}\", which is not a time in seconds since 1970: set it to one (for the last commit's, git log -1 --format=%ct) or unset it")
+endif()
+
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FolderModes.cmake)
 
