@@ -118,6 +118,15 @@ int main()
 				for (int d4 = c4 + 1; d4 <= 23; d4++) {
 				if (marks1[d4] | marks2[d4] | marks3[d4])
 					continue;
+				/*
+				 * This loop makes at most 24 - d4 passes, a few
+				 * on the average: clang would count them in
+				 * vectors of eight, whose set-up costs more than
+				 * it saves here (a quarter of the run's time).
+				 */
+#if defined(__clang__)
+#pragma clang loop vectorize(disable)
+#endif
 				for (int e4 = d4 + 1; e4 <= 24; e4++) {
 					if ((marks1[e4] | marks2[e4] | marks3[e4]) ||
 					    a4 + b4 + c4 + d4 + e4 != GROUP_SUM)
