@@ -4,10 +4,11 @@
  * faults that change neither the exit status nor standard error.
  *
  * Each case runs for every program, as a table.  The suites whose names
- * begin with Terminal need a pseudo-terminal and the native programs, and
- * compare the screen byte for byte; KeyWait needs a pseudo-terminal too,
- * and runs under a launcher as well, the Windows programs' console under
- * Wine included.
+ * begin with Terminal need a pseudo-terminal that the program itself
+ * talks to (natively, or under qemu-user), and compare the screen byte for
+ * byte; KeyWait needs a pseudo-terminal too, and judges only what shows,
+ * so it runs where a launcher's console stands in between as well, the
+ * Windows programs' console under Wine included.
  */
 #include "harness.h"
 
@@ -56,8 +57,8 @@ class AtTerminal : public testing::Test {
 protected:
 	void start(const std::string &program, const TerminalOptions &options = {})
 	{
-		if (programs_under_launcher())
-			GTEST_SKIP() << "terminal behaviour is tested on the native build";
+		if (terminal_behind_console())
+			GTEST_SKIP() << "the launcher's console stands between the program and the terminal";
 		ASSERT_FALSE(output_of(program).empty());
 		/* Keys typed ahead are echoed before the program writes. */
 		expected_screen = options.typed_ahead + on_screen(output_of(program));
@@ -277,8 +278,8 @@ class TerminalInput : public testing::TestWithParam<std::string> {};
 /* Input from a terminal, output to a file: nobody is watching, no wait. */
 TEST_P(TerminalInput, NoWaitWhenOutputIsAFile)
 {
-	if (programs_under_launcher())
-		GTEST_SKIP() << "terminal behaviour is tested on the native build";
+	if (terminal_behind_console())
+		GTEST_SKIP() << "the launcher's console stands between the program and the terminal";
 	TerminalOptions options;
 	options.output_to_terminal = false;
 	Terminal terminal(GetParam(), options);

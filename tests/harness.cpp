@@ -212,9 +212,9 @@ bool open_pseudo_terminal(int &master, int &slave)
 
 } // namespace
 
-bool programs_under_launcher()
+bool terminal_behind_console()
 {
-	return !setting("PROGRAM_LAUNCHER", "").empty();
+	return setting("PROGRAM_TERMINAL", "direct") == "console";
 }
 
 RunResult run_program(const std::string &name, const RunOptions &options)
@@ -539,5 +539,12 @@ std::string Terminal::error_output()
 {
 	std::string err;
 	read_ready(error_pipe_, err);
-	return err;
+	std::string report = setting("PROGRAM_LAUNCHER_REPORT", "");
+	if (report.empty())
+		return err;
+	std::string own;
+	for (const std::string &line : split_lines(err))
+		if (line.compare(0, report.size(), report) != 0)
+			own += line + "\n";
+	return own;
 }

@@ -11,10 +11,19 @@
  * own programs as the default:
  *	PROGRAM_DIR		the folder that holds the programs
  *	PROGRAM_SUFFIX		appended to each name (".exe")
- *	PROGRAM_LAUNCHER	a command that runs each program ("wine")
+ *	PROGRAM_LAUNCHER	a command that runs each program ("wine",
+ *				"qemu-aarch64-static")
  *	PROGRAM_LINE_ENDINGS	"crlf" when each newline is written as "\r\n"
  *				(Windows text mode); the helpers then check
  *				that every newline is one and turn it into "\n"
+ *	PROGRAM_LAUNCHER_REPORT	the start of the line a launcher writes to
+ *				standard error of its own when the program
+ *				dies by a signal ("qemu: uncaught target
+ *				signal "); such lines are not the program's
+ *	PROGRAM_TERMINAL	"console" when the launcher puts a console of
+ *				its own between the program and a terminal
+ *				(Wine); by default the program is handed the
+ *				terminal itself (natively, and under qemu-user)
  */
 #ifndef HARNESS_H
 #define HARNESS_H
@@ -29,8 +38,12 @@
 /* The four programs, for tables of cases that hold for each of them. */
 extern const std::vector<std::string> all_programs;
 
-/* True when the programs run under a launcher (another platform's build). */
-bool programs_under_launcher();
+/*
+ * True when a program at a terminal talks to a console of its launcher's,
+ * not to the terminal: what reaches the screen is that console's drawing,
+ * and the terminal's settings are the console's, not the program's.
+ */
+bool terminal_behind_console();
 
 enum class Input {
 	null_device,	/* /dev/null */
@@ -143,6 +156,7 @@ public:
 	bool exited() const { return exited_; }
 	int exit_status() const { return exit_status_; }
 	int signal() const { return signal_; }
+	/* What the program wrote to standard error; its launcher's report of a signal left out. */
 	std::string error_output();
 
 private:
