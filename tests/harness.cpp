@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -357,6 +358,70 @@ std::vector<std::string> split_lines(const std::string &text)
 	return lines;
 }
 
+namespace {
+
+/* Text for a message: control characters as C escapes, at most width characters from start. */
+std::string excerpt(const std::string &text, size_t start, size_t width)
+{
+	std::string shown;
+	for (size_t i = start; i < text.size() && i < start + width && text[i] != '\n'; i++) {
+		unsigned char c = static_cast<unsigned char>(text[i]);
+		if (c == '\r') {
+			shown += "\\r";
+		} else if (c < 0x20 || c == 0x7f) {
+			char code[8];
+			std::snprintf(code, sizeof code, "\\x%02x", c);
+			shown += code;
+		} else {
+			shown += static_cast<char>(c);
+		}
+	}
+	return shown;
+}
+
+} // namespace
+
+testing::AssertionResult same_text(const std::string &actual, const std::string &expected)
+{
+	if (actual == expected)
+		return testing::AssertionSuccess();
+	size_t at = 0;
+	while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+		at++;
+	size_t line = 1;
+	size_t line_start = 0;
+	for (size_t i = 0; i < at; i++)
+		if (expected[i] == '\n') {
+			line++;
+			line_start = i + 1;
+		}
+	/* A window of the line that opens a little before the difference. */
+	const size_t before = 40;
+	size_t from = at - line_start > before ? at - before : line_start;
+	return testing::AssertionFailure()
+	       << "the texts differ first at line " << line << ", column " << at - line_start + 1 << " (lengths "
+	       << actual.size() << " and " << expected.size() << " bytes); from column " << from - line_start + 1
+	       << ":\n  actual:   \"" << excerpt(actual, from, 120) << "\"" << (at >= actual.size() ? " (ends here)" : "")
+	       << "\n  expected: \"" << excerpt(expected, from, 120) << "\""
+	       << (at >= expected.size() ? " (ends here)" : "");
+}
+
+std::string end_of(const std::string &screen)
+{
+	const size_t shown = 400;
+	size_t from = screen.size() > shown ? screen.size() - shown : 0;
+	std::string text;
+	for (size_t start = from; start < screen.size();) {
+		size_t newline = screen.find('\n', start);
+		text += "\n  \"" + excerpt(screen, start, shown) + "\"";
+		if (newline == std::string::npos)
+			break;
+		start = newline + 1;
+	}
+	return "the screen's last " + std::to_string(screen.size() - from) + " of " + std::to_string(screen.size()) +
+	       " bytes:" + text;
+}
+
 bool same_settings(const struct termios &a, const struct termios &b)
 {
 	return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -372,7 +437,7 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 	int error_ends[2] = { -1, -1 };
 	if (!make_pipe(error_ends))
 		return;
-	if (!options.output_to_terminal)
+	if (options.output == End::file)
 		output_file_ = temporary_file();
 	non_blocking(master_);
 
@@ -387,8 +452,11 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 		/* A session of its own, with the terminal as its controlling one. */
 		setsid();
 		ioctl(slave_, TIOCSCTTY, 0);
-		dup2(slave_, STDIN_FILENO);
-		dup2(options.output_to_terminal ? slave_ : output_file_, STDOUT_FILENO);
+		dup2(options.input == End::terminal ? slave_ : open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+		if (options.output == End::terminal)
+			dup2(slave_, STDOUT_FILENO);
+		else
+			dup2(options.output == End::file ? output_file_ : open("/dev/null", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
 		dup2(error_ends[1], STDERR_FILENO);
 		keep_standard_streams();
 		exec_command(command, options.ignored_signal);
@@ -453,7 +521,19 @@ bool Terminal::read_screen_until(const std::function<bool(const std::string &)> 
 
 std::string Terminal::file_output() const
 {
-	return output_file_ >= 0 ? contents(output_file_) : "";
+	return output_file_ >= 0 ? normalise(contents(output_file_)) : "";
+}
+
+bool Terminal::wait_for_file_output(size_t bytes)
+{
+	Clock::time_point start = Clock::now();
+	while (file_output().size() < bytes) {
+		bool was_running = running();
+		if (!was_running || seconds_since(start) >= search_seconds)
+			return file_output().size() >= bytes;
+		read_available(20);
+	}
+	return true;
 }
 
 struct termios Terminal::settings() const

@@ -29,6 +29,7 @@
 #define HARNESS_H
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -97,9 +98,16 @@ const std::string &output_of(const std::string &name);
 /* Split text into lines at "\n"; a last line without newline is kept. */
 std::vector<std::string> split_lines(const std::string &text);
 
+/* Where a standard stream of a program at a terminal goes. */
+enum class End {
+	terminal,	/* the pseudo-terminal */
+	file,		/* a regular file (standard output only) */
+	null_device,	/* /dev/null */
+};
+
 struct TerminalOptions {
-	/* False: standard output is a file instead of the terminal. */
-	bool output_to_terminal = true;
+	End input = End::terminal;
+	End output = End::terminal;
 	/* A signal the program starts with ignored, as under nohup; 0 for none. */
 	int ignored_signal = 0;
 	/* Keys typed, and echoed, before the program starts. */
@@ -107,8 +115,8 @@ struct TerminalOptions {
 };
 
 /*
- * A program on a pseudo-terminal.  Standard input is the terminal, and
- * standard output too unless the options say otherwise.  Standard error is
+ * A program on a pseudo-terminal, its controlling terminal.  Standard
+ * input and output are the terminal unless the options say otherwise.  Standard error is
  * a pipe, so that a test can see it stays empty.  Every signal the program
  * handles starts at its default action unless the options ignore one.
  */
@@ -134,8 +142,10 @@ public:
 	bool read_until(const std::function<bool(const std::string &)> &shown);
 	/* Everything the program has shown, "\r\n" as the terminal shows it. */
 	const std::string &screen() const { return screen_; }
-	/* What the program wrote to its standard output, when that is a file. */
+	/* What the program wrote to its standard output, when that is a file (newlines normalised). */
 	std::string file_output() const;
+	/* Wait until that file holds bytes bytes; false when the program ends first or after search_seconds. */
+	bool wait_for_file_output(size_t bytes);
 
 	/* True while the terminal is out of canonical mode (a key wait). */
 	bool in_key_mode() const;
@@ -175,6 +185,19 @@ private:
 	int exit_status_ = -1;
 	int signal_ = 0;
 };
+
+/*
+ * actual == expected, told in a few lines however long the texts are: on a
+ * difference, the line and column where it first is, that line on both
+ * sides (a window of it around the difference, control characters
+ * escaped), and both lengths.  Comparing long texts with EXPECT_EQ would
+ * have GoogleTest print both and build a line diff of them, which for the
+ * longest outputs takes gigabytes.
+ */
+testing::AssertionResult same_text(const std::string &actual, const std::string &expected);
+
+/* The end of a screen, for a message: its last few lines, escaped. */
+std::string end_of(const std::string &screen);
 
 /* The settings fields that a program could change and must put back. */
 bool same_settings(const struct termios &a, const struct termios &b);
