@@ -64,13 +64,35 @@ protected:
 		expected_screen = options.typed_ahead + on_screen(output_of(program));
 		terminal = std::make_unique<Terminal>(program, options);
 		user_settings = terminal->settings();
-		ASSERT_TRUE(terminal->read_until_end(expected_screen)) << terminal->screen();
-		EXPECT_EQ(terminal->screen(), expected_screen) << "the whole output comes before any key";
+		/* A terminal as a user has it, so that each setting below is a change. */
+		ASSERT_EQ(user_settings.c_lflag & key_wait_modes, key_wait_modes);
+		ASSERT_TRUE(user_settings.c_iflag & IXON);
+		ASSERT_TRUE(terminal->read_until_end(expected_screen))
+			<< "the output did not come; " << same_text(terminal->screen(), expected_screen).message();
+		EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the whole output comes before any key";
 		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
-		struct termios waiting = terminal->settings();
+		expect_key_wait_settings(terminal->settings());
+	}
+
+	/*
+	 * The settings of the wait, each as the frame promises it.  Some of
+	 * them a Linux terminal forgives: Ctrl-V acts there only in
+	 * canonical mode, and a one-byte read returns after one byte
+	 * whatever VMIN and VTIME say; the BSD and macOS drivers take Ctrl-V
+	 * as literal-next while IEXTEN is on, in any mode.
+	 */
+	static void expect_key_wait_settings(const struct termios &waiting)
+	{
 		EXPECT_FALSE(waiting.c_lflag & ECHO) << "keys are echoed during the wait";
 		EXPECT_FALSE(waiting.c_lflag & ICANON) << "the wait waits for Enter";
+		EXPECT_FALSE(waiting.c_lflag & ISIG) << "Ctrl-C, Ctrl-Z and Ctrl-\\ send signals during the wait";
+		EXPECT_FALSE(waiting.c_lflag & IEXTEN) << "Ctrl-V takes the next key literally during the wait";
+		EXPECT_FALSE(waiting.c_iflag & IXON) << "Ctrl-S and Ctrl-Q stop and start the output during the wait";
+		EXPECT_EQ(waiting.c_cc[VMIN], 1) << "the key read does not return after one byte";
+		EXPECT_EQ(waiting.c_cc[VTIME], 0) << "the key read gives up after a time";
 	}
+
+	static constexpr tcflag_t key_wait_modes = ECHO | ICANON | ISIG | IEXTEN;
 
 	void expect_settings_restored()
 	{
@@ -120,7 +142,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the key did not end the wait";
 	EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
 	EXPECT_EQ(terminal->exit_status(), 0);
-	EXPECT_EQ(terminal->screen(), expected_screen) << "the key was echoed or more was written";
+	EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the key was echoed or more was written";
 	EXPECT_EQ(terminal->queued_input(), 0) << "the rest of the key is left for the shell";
 	expect_settings_restored();
 }
@@ -170,17 +192,22 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	Terminal terminal(program);
 
 	ASSERT_TRUE(terminal.read_until([&expected](const std::string &screen) { return visible(screen) == expected; }))
-		<< "the output did not come: " << terminal.screen();
+		<< "the output did not come; what shows: " << same_text(visible(terminal.screen()), expected).message();
 	EXPECT_FALSE(terminal.wait_for_exit(2)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
-	EXPECT_EQ(visible(terminal.screen()), expected) << "more was written while waiting";
+	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
 
+	/*
+	 * Nothing at all is drawn after the key, not even a blank: an
+	 * echoed Enter shows no character, but a console draws it as a
+	 * carriage return or a line break (Wine's, as "\r" or "\r\r\n").
+	 */
 	size_t before_key = terminal.screen().size();
 	terminal.type(key.keys);
 	ASSERT_TRUE(terminal.wait_for_exit()) << "the key did not end the wait";
 	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
 	EXPECT_EQ(terminal.exit_status(), 0);
-	EXPECT_EQ(visible(terminal.screen().substr(before_key)), "") << "the key was echoed";
+	EXPECT_TRUE(same_text(terminal.screen().substr(before_key), "")) << "the key was echoed, or more was drawn";
 	EXPECT_EQ(terminal.error_output(), "");
 }
 
@@ -273,25 +300,76 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(signal_cases)),
 			 program_and_case<SignalCase>);
 
-class TerminalInput : public testing::TestWithParam<std::string> {};
+/*
+ * One end at the terminal and the other not: nobody is there both to see
+ * the output and to press a key, so there is no wait.  On Windows the null
+ * device counts as a character device too, so the frame must ask whether
+ * each end is a console.
+ */
+struct HalfTerminal {
+	const char *name;
+	End input;
+	End output;
+};
 
-/* Input from a terminal, output to a file: nobody is watching, no wait. */
-TEST_P(TerminalInput, NoWaitWhenOutputIsAFile)
+const HalfTerminal half_terminals[] = {
+	{ "output_to_file", End::terminal, End::file },
+	{ "output_to_null_device", End::terminal, End::null_device },
+	{ "input_from_null_device", End::null_device, End::terminal },
+};
+
+class OneEndAtTerminal : public testing::TestWithParam<std::tuple<std::string, HalfTerminal>> {};
+
+/* The program ends by itself, with status 0, its whole output where it was sent. */
+TEST_P(OneEndAtTerminal, NoWait)
 {
-	if (terminal_behind_console())
-		GTEST_SKIP() << "the launcher's console stands between the program and the terminal";
+	const std::string &program = std::get<0>(GetParam());
+	const HalfTerminal &ends = std::get<1>(GetParam());
+	const std::string &expected = output_of(program);
+	const bool console = terminal_behind_console();
+	if (console && ends.output == End::terminal && program != "partition25" && program != "partition16")
+		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all four";
 	TerminalOptions options;
-	options.output_to_terminal = false;
-	Terminal terminal(GetParam(), options);
+	options.input = ends.input;
+	options.output = ends.output;
+	Terminal terminal(program, options);
 	struct termios user_settings = terminal.settings();
-	ASSERT_TRUE(terminal.wait_for_exit(search_seconds)) << "the program waits with its output redirected";
+
+	/* Once the output is complete, the end comes within seconds. */
+	double end_seconds = settle_seconds;
+	if (ends.output == End::file) {
+		ASSERT_TRUE(terminal.wait_for_file_output(expected.size()))
+			<< "the output did not come; " << same_text(terminal.file_output(), expected).message();
+	} else if (ends.output == End::terminal && console) {
+		ASSERT_TRUE(terminal.read_until([&expected](const std::string &screen) { return visible(screen) == visible(expected); }))
+			<< "the output did not come; what shows: " << same_text(visible(terminal.screen()), visible(expected)).message();
+	} else if (ends.output == End::terminal) {
+		ASSERT_TRUE(terminal.read_until_end(on_screen(expected)))
+			<< "the output did not come; " << same_text(terminal.screen(), on_screen(expected)).message();
+	} else {
+		/* Written where nobody can see it: the whole run's time. */
+		end_seconds = search_seconds;
+	}
+	ASSERT_TRUE(terminal.wait_for_exit(end_seconds)) << "the program waits for a key";
+	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
 	EXPECT_EQ(terminal.exit_status(), 0);
-	EXPECT_EQ(terminal.file_output(), output_of(GetParam()));
-	EXPECT_EQ(terminal.screen(), "");
-	EXPECT_TRUE(same_settings(terminal.settings(), user_settings));
+
+	if (ends.output == End::file) {
+		EXPECT_TRUE(same_text(terminal.file_output(), expected));
+	}
+	std::string shown = ends.output == End::terminal ? expected : "";
+	if (console) {
+		EXPECT_TRUE(same_text(visible(terminal.screen()), visible(shown)));
+	} else {
+		EXPECT_TRUE(same_text(terminal.screen(), on_screen(shown)));
+		EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	}
+	EXPECT_EQ(terminal.error_output(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, TerminalInput, testing::ValuesIn(all_programs), name_of);
+INSTANTIATE_TEST_SUITE_P(Programs, OneEndAtTerminal,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(half_terminals)),
+			 program_and_case<HalfTerminal>);
 
 struct Redirection {
 	const char *name;
@@ -320,7 +398,7 @@ TEST_P(Redirected, RunsThroughWithoutReadingInput)
 	ASSERT_FALSE(run.timed_out) << "the program waited without a terminal";
 	EXPECT_TRUE(run.exited);
 	EXPECT_EQ(run.exit_status, 0);
-	EXPECT_EQ(run.out, output_of(program));
+	EXPECT_TRUE(same_text(run.out, output_of(program)));
 	EXPECT_EQ(run.err, "");
 	if (options.input == Input::pipe_with_data) {
 		EXPECT_EQ(run.unread, options.input_data) << "the program read its input";
@@ -340,7 +418,7 @@ TEST_P(Frame, ArgumentsChangeNothing)
 	options.arguments = { "-h", "--help", "1", "", "two words" };
 	RunResult run = run_program(GetParam(), options);
 	EXPECT_EQ(run.exit_status, 0);
-	EXPECT_EQ(run.out, output_of(GetParam()));
+	EXPECT_TRUE(same_text(run.out, output_of(GetParam())));
 	EXPECT_EQ(run.err, "");
 }
 
