@@ -76,16 +76,16 @@ TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 			int sum = 0;
 			for (int member : p[g])
 				sum += member;
-			EXPECT_EQ(sum, 30) << listing.lines[i];
-			EXPECT_TRUE(std::is_sorted(p[g].begin(), p[g].end()) &&
+			ASSERT_EQ(sum, 30) << listing.lines[i];
+			ASSERT_TRUE(std::is_sorted(p[g].begin(), p[g].end()) &&
 				    std::adjacent_find(p[g].begin(), p[g].end()) == p[g].end())
 				<< listing.lines[i];
 			if (g > 0) {
-				EXPECT_LT(p[g - 1][0], p[g][0]) << listing.lines[i];
+				ASSERT_LT(p[g - 1][0], p[g][0]) << listing.lines[i];
 			}
 			all.insert(all.end(), p[g].begin(), p[g].end());
 		}
-		EXPECT_EQ(p[0][0], 0) << listing.lines[i];
+		ASSERT_EQ(p[0][0], 0) << listing.lines[i];
 		std::sort(all.begin(), all.end());
 		std::vector<int> zero_to_fifteen(16);
 		std::iota(zero_to_fifteen.begin(), zero_to_fifteen.end(), 0);
@@ -97,7 +97,7 @@ TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 TEST_F(Partition16, LinesStrictlyAscend)
 {
 	for (size_t i = 1; i < partitions.size(); i++)
-		EXPECT_LT(partitions[i - 1], partitions[i]) << listing.lines[i];
+		ASSERT_LT(partitions[i - 1], partitions[i]) << listing.lines[i];
 }
 
 TEST_F(Partition16, ListsTheKnownLines)

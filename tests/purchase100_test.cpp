@@ -97,12 +97,12 @@ TEST_F(Purchase100, EveryLineIsAPurchaseWithEveryKindInAscendingOrder)
 	for (size_t i = 0; i < purchases.size(); i++) {
 		const Purchase &p = purchases[i];
 		for (int n : p)
-			EXPECT_GE(n, 1) << listing.lines[i];
-		EXPECT_TRUE(is_purchase(p[0], p[1], p[2], p[3], p[4])) << listing.lines[i];
+			ASSERT_GE(n, 1) << listing.lines[i];
+		ASSERT_TRUE(is_purchase(p[0], p[1], p[2], p[3], p[4])) << listing.lines[i];
 		/* Ascending in (a, b, c, d), strictly: no purchase twice. */
 		if (i > 0) {
 			const Purchase &before = purchases[i - 1];
-			EXPECT_LT(std::vector<int>(before.begin(), before.begin() + 4),
+			ASSERT_LT(std::vector<int>(before.begin(), before.begin() + 4),
 				  std::vector<int>(p.begin(), p.begin() + 4))
 				<< listing.lines[i];
 		}
@@ -123,7 +123,7 @@ TEST_F(Purchase100, ListsEveryPurchase)
 TEST_F(Purchase100, MarksTheLinesWithAnOddSecondCount)
 {
 	for (size_t i = 0; i < purchases.size(); i++)
-		EXPECT_EQ(marked[i], purchases[i][1] % 2 == 1) << listing.lines[i];
+		ASSERT_EQ(marked[i], purchases[i][1] % 2 == 1) << listing.lines[i];
 }
 
 /*

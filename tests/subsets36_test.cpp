@@ -69,11 +69,11 @@ TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
 {
 	for (size_t i = 0; i < sets.size(); i++) {
 		const Set &set = sets[i];
-		EXPECT_GE(set.front(), 0) << listing.lines[i];
-		EXPECT_LE(set.back(), 35) << listing.lines[i];
-		EXPECT_TRUE(std::adjacent_find(set.begin(), set.end(), std::greater_equal<int>()) == set.end())
+		ASSERT_GE(set.front(), 0) << listing.lines[i];
+		ASSERT_LE(set.back(), 35) << listing.lines[i];
+		ASSERT_TRUE(std::adjacent_find(set.begin(), set.end(), std::greater_equal<int>()) == set.end())
 			<< listing.lines[i];
-		EXPECT_EQ(std::accumulate(set.begin(), set.end(), 0), 105) << listing.lines[i];
+		ASSERT_EQ(std::accumulate(set.begin(), set.end(), 0), 105) << listing.lines[i];
 	}
 }
 
@@ -81,7 +81,7 @@ TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
 TEST_F(Subsets36, LinesStrictlyAscend)
 {
 	for (size_t i = 1; i < sets.size(); i++)
-		EXPECT_LT(sets[i - 1], sets[i]) << listing.lines[i];
+		ASSERT_LT(sets[i - 1], sets[i]) << listing.lines[i];
 }
 
 TEST_F(Subsets36, ListsTheKnownSets)
