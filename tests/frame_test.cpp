@@ -12,6 +12,7 @@
  */
 #include "harness.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -327,7 +328,9 @@ TEST_P(OneEndAtTerminal, NoWait)
 	const HalfTerminal &ends = std::get<1>(GetParam());
 	const std::string &expected = output_of(program);
 	const bool console = terminal_behind_console();
-	if (console && ends.output == End::terminal && program != "partition25" && program != "partition16")
+	bool short_output = std::find(short_output_programs.begin(), short_output_programs.end(), program) !=
+			    short_output_programs.end();
+	if (console && ends.output == End::terminal && !short_output)
 		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all four";
 	TerminalOptions options;
 	options.input = ends.input;
