@@ -31,6 +31,13 @@ built_again() {
   echo "two builds of $2, in two folders, are byte for byte the same"
 }
 
+# none_skipped LOG WHERE: ctest's LOG marks no case as skipped.
+none_skipped() {
+  if grep -E '\*\*\*Skipped|\(Skipped\)|tests did not run' <<<"$1"; then
+    fail "a case was skipped $2"
+  fi
+}
+
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
 # files and folders, and lintian's word on it.
 check_package() {
