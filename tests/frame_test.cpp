@@ -169,6 +169,15 @@ std::string visible(const std::string &screen)
 	return text;
 }
 
+/* Read until the visible characters shown are these; if they never are, say where they differ. */
+testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
+{
+	if (terminal.read_until([&shown](const std::string &screen) { return visible(screen) == shown; }))
+		return testing::AssertionSuccess();
+	return testing::AssertionFailure() << "the output did not come; what shows: "
+					   << same_text(visible(terminal.screen()), shown).message();
+}
+
 /*
  * The key wait as any console shows it, the Windows programs' under Wine
  * included.  The screen's bytes are not compared, only what shows; the
@@ -192,8 +201,7 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	ASSERT_FALSE(expected.empty());
 	Terminal terminal(program);
 
-	ASSERT_TRUE(terminal.read_until([&expected](const std::string &screen) { return visible(screen) == expected; }))
-		<< "the output did not come; what shows: " << same_text(visible(terminal.screen()), expected).message();
+	ASSERT_TRUE(comes_to_show(terminal, expected));
 	EXPECT_FALSE(terminal.wait_for_exit(2)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
 	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
@@ -344,8 +352,7 @@ TEST_P(OneEndAtTerminal, NoWait)
 		ASSERT_TRUE(terminal.wait_for_file_output(expected.size()))
 			<< "the output did not come; " << same_text(terminal.file_output(), expected).message();
 	} else if (ends.output == End::terminal && console) {
-		ASSERT_TRUE(terminal.read_until([&expected](const std::string &screen) { return visible(screen) == visible(expected); }))
-			<< "the output did not come; what shows: " << same_text(visible(terminal.screen()), visible(expected)).message();
+		ASSERT_TRUE(comes_to_show(terminal, visible(expected)));
 	} else if (ends.output == End::terminal) {
 		ASSERT_TRUE(terminal.read_until_end(on_screen(expected)))
 			<< "the output did not come; " << same_text(terminal.screen(), on_screen(expected)).message();

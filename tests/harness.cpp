@@ -406,22 +406,6 @@ testing::AssertionResult same_text(const std::string &actual, const std::string 
 	       << (at >= expected.size() ? " (ends here)" : "");
 }
 
-std::string end_of(const std::string &screen)
-{
-	const size_t shown = 400;
-	size_t from = screen.size() > shown ? screen.size() - shown : 0;
-	std::string text;
-	for (size_t start = from; start < screen.size();) {
-		size_t newline = screen.find('\n', start);
-		text += "\n  \"" + excerpt(screen, start, shown) + "\"";
-		if (newline == std::string::npos)
-			break;
-		start = newline + 1;
-	}
-	return "the screen's last " + std::to_string(screen.size() - from) + " of " + std::to_string(screen.size()) +
-	       " bytes:" + text;
-}
-
 bool same_settings(const struct termios &a, const struct termios &b)
 {
 	return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -528,8 +512,7 @@ bool Terminal::wait_for_file_output(size_t bytes)
 {
 	Clock::time_point start = Clock::now();
 	while (file_output().size() < bytes) {
-		bool was_running = running();
-		if (!was_running || seconds_since(start) >= search_seconds)
+		if (!running() || seconds_since(start) >= search_seconds)
 			return file_output().size() >= bytes;
 		read_available(20);
 	}

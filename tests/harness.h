@@ -196,9 +196,6 @@ private:
  */
 testing::AssertionResult same_text(const std::string &actual, const std::string &expected);
 
-/* The end of a screen, for a message: its last few lines, escaped. */
-std::string end_of(const std::string &screen);
-
 /* The settings fields that a program could change and must put back. */
 bool same_settings(const struct termios &a, const struct termios &b);
 
