@@ -31,10 +31,25 @@ built_again() {
   echo "two builds of $2, in two folders, are byte for byte the same"
 }
 
-# none_skipped LOG WHERE: ctest's LOG marks no case as skipped.
-none_skipped() {
-  if grep -E '\*\*\*Skipped|\(Skipped\)|tests did not run' <<<"$1"; then
-    fail "a case was skipped $2"
+# The four programs, for the checks made of each.
+programs="partition16 partition25 subsets36 purchase100"
+
+# native_suite: build the native suite in build/, the one that also runs
+# another platform's programs under a launcher.
+native_suite() {
+  cmake --preset default >/dev/null
+  cmake --build --preset default
+}
+
+# every_case_passes WHERE COMMAND...: run a suite by COMMAND, show its
+# summary, and fail if it fails or if ctest marks a case as skipped.
+every_case_passes() {
+  local where=$1 log
+  shift
+  log=$("$@" 2>&1) || { printf '%s\n' "$log"; fail "the suite $where"; }
+  printf '%s\n' "$log" | tail -n 3
+  if grep -E '\*\*\*Skipped|\(Skipped\)|tests did not run' <<<"$log"; then
+    fail "a case was skipped $where"
   fi
 }
 
