@@ -73,53 +73,55 @@ int main()
 {
 	console_begin();
 
-	int *const marks1 = group_marks[0];
-	int *const marks2 = group_marks[1];
-	int *const marks3 = group_marks[2];
 	int solution_count = 0;
 
 	/*
 	 * Group 1 is 0 and three more.  The bounds 13, 14 and 15 leave room
 	 * above each member for the members after it.
+	 *
+	 * The loops that choose one group's members stand at one
+	 * indentation, as a block, and only what follows a group's
+	 * acceptance is indented further: the nesting then reads as three
+	 * groups.
 	 */
 	for (int b1 = 1; b1 <= 13; b1++)
 	for (int c1 = b1 + 1; c1 <= 14; c1++)
 	for (int d1 = c1 + 1; d1 <= 15; d1++) {
 		if (b1 + c1 + d1 != GROUP_SUM)
 			continue;
-		mark_group(marks1, 0, b1, c1, d1);
+		mark_group(group_marks[0], 0, b1, c1, d1);
 
 		/* Group 2 opens with the lowest number group 1 left free. */
 		int a2 = 0;
-		while (marks1[a2])
+		while (group_marks[0][a2])
 			a2++;
 		for (int b2 = a2 + 1; b2 <= 13; b2++) {
-		if (marks1[b2])
+		if (group_marks[0][b2])
 			continue;
 		for (int c2 = b2 + 1; c2 <= 14; c2++) {
-		if (marks1[c2])
+		if (group_marks[0][c2])
 			continue;
 		for (int d2 = c2 + 1; d2 <= 15; d2++) {
-			if (marks1[d2] || a2 + b2 + c2 + d2 != GROUP_SUM)
+			if (group_marks[0][d2] || a2 + b2 + c2 + d2 != GROUP_SUM)
 				continue;
-			mark_group(marks2, a2, b2, c2, d2);
+			mark_group(group_marks[1], a2, b2, c2, d2);
 
 			/* Group 3 opens with the lowest number still free. */
 			int a3 = 0;
-			while (marks1[a3] || marks2[a3])
+			while (group_marks[0][a3] || group_marks[1][a3])
 				a3++;
 			for (int b3 = a3 + 1; b3 <= 13; b3++) {
-			if (marks1[b3] || marks2[b3])
+			if (group_marks[0][b3] || group_marks[1][b3])
 				continue;
 			for (int c3 = b3 + 1; c3 <= 14; c3++) {
-			if (marks1[c3] || marks2[c3])
+			if (group_marks[0][c3] || group_marks[1][c3])
 				continue;
 			for (int d3 = c3 + 1; d3 <= 15; d3++) {
-				if (marks1[d3] || marks2[d3] ||
+				if (group_marks[0][d3] || group_marks[1][d3] ||
 				    a3 + b3 + c3 + d3 != GROUP_SUM)
 					continue;
 				/* Groups 1 to 3 fixed: group 4 is the rest. */
-				mark_group(marks3, a3, b3, c3, d3);
+				mark_group(group_marks[2], a3, b3, c3, d3);
 				solution_count++;
 				fill_solution_numbers();
 				print_solution(solution_count);

@@ -47,6 +47,13 @@ int main()
 {
 	console_begin();
 
+	/*
+	 * The marks of groups 1, 2 and 3 by short names, for the loops'
+	 * tests.  Those tests are written out at each loop rather than in an
+	 * inline function: one that read group_marks made the whole search 2
+	 * to 4 per cent slower with g++ 12 and with clang++ 14 alike, in
+	 * paired runs, for the same output.
+	 */
 	int *const marks1 = group_marks[0];
 	int *const marks2 = group_marks[1];
 	int *const marks3 = group_marks[2];
@@ -55,6 +62,11 @@ int main()
 	/*
 	 * Group 1 is 0 and four more.  The bounds 21 to 24 are the highest
 	 * values that still leave room for the members after them.
+	 *
+	 * The loops that choose one group's members stand at one
+	 * indentation, as a block, and only what follows a group's
+	 * acceptance is indented further: twenty levels of nesting then
+	 * read as four groups.
 	 */
 	for (int b1 = 1; b1 <= 21; b1++)
 	for (int c1 = b1 + 1; c1 <= 22; c1++)

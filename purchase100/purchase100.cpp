@@ -97,6 +97,12 @@ int main()
 			for (int d = 2; d <= 50; d += 4)
 				if ((5 * c) / 3 + (6 * b + 7 * d) / 4 < 100)
 					odd_count++;
+	/*
+	 * The even class again, by the same loops and the same test as the
+	 * first line's.  The repeat is deliberate and must stay: each line's
+	 * pair is counted afresh from zero, so that the second line is a
+	 * count made again, not the first line's figure printed twice.
+	 */
 	for (int b = 2; b <= 58; b += 2)
 		for (int c = 3; c <= 51; c += 3)
 			for (int d = 4; d <= 52; d += 4)

@@ -41,7 +41,14 @@ void search_subsets(int last_number, int depth, int running_sum)
 		return;
 	}
 	if (depth < LAST_DEPTH && running_sum < target_sum) {
-		/* Calls past the target return at once: six numbers, or a sum too big. */
+		/*
+		 * Every next number up to 35 is tried, even one that takes
+		 * the sum past the target: that call ends at once, as a set
+		 * of six whose sum is not the target, or as a partial set
+		 * whose sum is too big already.  The slot takes the same
+		 * number before each call, since the calls below write only
+		 * higher slots.
+		 */
 		for (int next = last_number + 1; next <= LARGEST; next++) {
 			chosen_numbers[depth + 1] = last_number;
 			search_subsets(next, depth + 1, running_sum + next);
