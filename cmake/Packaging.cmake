@@ -9,18 +9,16 @@
 # Elsewhere: the licence in Debian's machine-readable copyright format and
 # the Debian changelog, gzipped, in share/doc/arithmetic-recreations; the
 # package is a Debian one, arithmetic-recreations_VERSION_ARCH.deb (the deb
-# preset's package step).  With SOURCE_DATE_EPOCH set, CPack stamps that
-# time on every file of the .deb, so two builds of one commit give the same
-# bytes.
+# preset's package step), whose description lists each program by the
+# NAME line of its manual page.
+#
+# With SOURCE_DATE_EPOCH set, CPack stamps that time on every file of the
+# .deb, so two builds of one commit give the same bytes.
 #
 # Before either package is packed, cmake/FolderModes.cmake makes every
 # folder in it rwxr-xr-x, whatever the umask of the build.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Exhaustive searches of recreational and historical arithmetic")
-set(CPACK_PACKAGE_DESCRIPTION "Four console programs, each one fixed exhaustive search:
-partition16 and partition25 split 0..15 and 0..24 into groups of equal sum,
-subsets36 lists the six-number sets from 0..35 with sum 105, and purchase100
-solves Abu Kamil's problem of buying 100 items of five kinds for 100.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "Arithmetic recreations maintainers <maintainers@users.noreply.c-seed-892e1e8f.example>")
 
 # A SOURCE_DATE_EPOCH that is set must be a time: an empty one, as from
@@ -42,6 +40,20 @@ if(WIN32)
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SortedZip.cmake)
 else()
+  # The description: one line per program, its name and what its manual
+  # page's NAME line says it does ("partition16 \- list the ...").
+  set(CPACK_PACKAGE_DESCRIPTION "Console programs, each one fixed exhaustive search:")
+  foreach(program IN LISTS PROGRAMS)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${program}.6 name_line REGEX "^${program} \\\\- ")
+    string(REPLACE "${program} \\- " "" does "${name_line}")
+    if(NOT name_line OR does MATCHES "\\\\")
+      message(FATAL_ERROR "man/${program}.6 has no NAME line \"${program} \\- WHAT IT DOES\" without other escapes")
+    endif()
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "\n ${program}: ${does}")
+  endforeach()
+  # A closing newline, or CPack would strip the last line's indent.
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\n")
+
   # The copyright file is made from LICENSE: its holders from the
   # copyright line, and its terms, the text after that line, as the
   # format writes a paragraph: each line indented by one blank, an empty
@@ -67,6 +79,13 @@ License: BSD-2-Clause
 ${licence_terms}
 ")
   install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # A version bumped in project() alone would ship a changelog that stops
+  # at the one before.
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+  string(REGEX MATCH "^[^\n]*" changelog_top "${changelog}")
+  if(NOT changelog_top MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog opens with \"${changelog_top}\", not an entry for ${PROJECT_NAME} ${PROJECT_VERSION}: add one")
+  endif()
   install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
