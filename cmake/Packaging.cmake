@@ -12,24 +12,29 @@
 # preset's package step), whose description lists each program by the
 # NAME line of its manual page.
 #
-# With SOURCE_DATE_EPOCH set, CPack stamps that time on every file of the
-# .deb, so two builds of one commit give the same bytes.
-#
-# Before either package is packed, cmake/FolderModes.cmake makes every
-# folder in it rwxr-xr-x, whatever the umask of the build.
+# Every file of either package carries the source's time (SOURCE_DATE,
+# from cmake/SourceDate.cmake), so that two builds of one commit give the
+# same bytes, from a checkout or from its source tarball; a
+# SOURCE_DATE_EPOCH in CPack's own environment wins over it.  Before
+# either package is packed, cmake/FolderModes.cmake makes every folder in
+# it rwxr-xr-x, whatever the umask of the build.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "Arithmetic recreations maintainers <maintainers@users.noreply.c-seed-892e1e8f.example>")
 
-# A SOURCE_DATE_EPOCH that is set must be a time: an empty one, as from
-# $(git log ...) where git is missing, would leave CPack stamping the time
-# of the build, and the package would quietly not be reproducible.
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is set to \"$ENV{SOURCE_DATE_EPOCH}\", which is not a time in seconds since 1970: set it to one (for the last commit's, git log -1 --format=%ct) or unset it")
-endif()
-
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FolderModes.cmake)
+
+# CPack reads SOURCE_DATE_EPOCH from its own environment, so the time is
+# handed to it in the file it reads at its start.
+file(CONFIGURE OUTPUT ${packaging_dir}/SourceDate.cmake CONTENT [=[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @SOURCE_DATE@)
+elseif(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is set to \"$ENV{SOURCE_DATE_EPOCH}\", which is not a time in seconds since 1970")
+endif()
+]=] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${packaging_dir}/SourceDate.cmake)
 
 if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -44,10 +49,10 @@ else()
   # page's NAME line says it does ("partition16 \- list the ...").
   set(CPACK_PACKAGE_DESCRIPTION "Console programs, each one fixed exhaustive search:")
   foreach(program IN LISTS PROGRAMS)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${program}.6 name_line REGEX "^${program} \\\\- ")
+    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${program}.6.in name_line REGEX "^${program} \\\\- ")
     string(REPLACE "${program} \\- " "" does "${name_line}")
     if(NOT name_line OR does MATCHES "\\\\")
-      message(FATAL_ERROR "man/${program}.6 has no NAME line \"${program} \\- WHAT IT DOES\" without other escapes")
+      message(FATAL_ERROR "man/${program}.6.in has no NAME line \"${program} \\- WHAT IT DOES\" without other escapes")
     endif()
     string(APPEND CPACK_PACKAGE_DESCRIPTION "\n ${program}: ${does}")
   endforeach()
