@@ -2,7 +2,11 @@
 """Time the built programs: several runs of each with standard output to
 /dev/null and standard input from /dev/null (so none waits for a key), and
 print per program the median wall time, its spread and the peak resident
-memory.
+memory, in MiB as the tables of BUILDING.md give it.
+
+The programs are those the build's configure step lists in project.sh,
+beside the first folder's bin/ (build/project.sh for build/bin), unless
+--programs names them.
 
 The peak memory comes from GNU time (/usr/bin/time, Debian package time):
 the kernel carries a process's peak across exec, so a run forked from this
@@ -15,14 +19,27 @@ drift of the machine's speed falls on both alike."""
 
 import argparse
 import os
+import shlex
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-PROGRAMS = ["partition16", "partition25", "subsets36", "purchase100"]
 GNU_TIME = "/usr/bin/time"
+
+
+def listed_programs(folder):
+    """The programs that project.sh, beside folder, lists; None without one."""
+    facts = os.path.join(folder, os.pardir, "project.sh")
+    try:
+        with open(facts) as lines:
+            for line in lines:
+                if line.startswith("programs="):
+                    return shlex.split(line[len("programs="):])[0].split()
+    except FileNotFoundError:
+        return None
+    sys.exit(f"bench.py: {facts} has no line programs=...")
 
 
 def run_once(path):
@@ -39,9 +56,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--dir", action="append", help="folder of the built programs (default build/bin); may be given more than once")
     parser.add_argument("--runs", type=int, default=7, help="runs per program")
-    parser.add_argument("--programs", nargs="+", default=PROGRAMS, choices=PROGRAMS, help="the programs to time")
+    parser.add_argument("--programs", nargs="+", help="the programs to time (default: those the build lists)")
     args = parser.parse_args()
     folders = args.dir or ["build/bin"]
+    if not args.programs:
+        args.programs = listed_programs(folders[0])
+        if args.programs is None:
+            sys.exit(f"bench.py: {folders[0]} has no project.sh beside it, as a build's bin/ has: name the programs with --programs")
 
     if not os.access(GNU_TIME, os.X_OK):
         sys.exit(f"bench.py: {GNU_TIME} is missing: it needs GNU time (Debian package time)")
@@ -51,7 +72,7 @@ def main():
         if missing:
             sys.exit(f"bench.py: {folder} has no program {', '.join(missing)}: build it first")
 
-    print(f"{'program':<28} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS KiB':>13}   ({args.runs} runs)")
+    print(f"{'program':<28} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS MiB':>13}   ({args.runs} runs)")
     for name in args.programs:
         paths = [os.path.join(folder, name) for folder in folders]
         runs = {path: [] for path in paths}
@@ -62,7 +83,7 @@ def main():
             walls = [wall for wall, _ in runs[path]]
             peak = max(rss for _, rss in runs[path])
             label = name if len(folders) == 1 else path
-            print(f"{label:<28} {statistics.median(walls):9.4f} {min(walls):8.4f} {max(walls):8.4f} {peak:13d}")
+            print(f"{label:<28} {statistics.median(walls):9.4f} {min(walls):8.4f} {max(walls):8.4f} {peak / 1024:13.1f}")
 
 
 if __name__ == "__main__":

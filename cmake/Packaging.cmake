@@ -9,29 +9,32 @@
 # Elsewhere: the licence in Debian's machine-readable copyright format and
 # the Debian changelog, gzipped, in share/doc/arithmetic-recreations; the
 # package is a Debian one, arithmetic-recreations_VERSION_ARCH.deb (the deb
-# preset's package step).  With SOURCE_DATE_EPOCH set, CPack stamps that
-# time on every file of the .deb, so two builds of one commit give the same
-# bytes.
+# preset's package step), whose description lists each program by the
+# NAME line of its manual page.
 #
-# Before either package is packed, cmake/FolderModes.cmake makes every
-# folder in it rwxr-xr-x, whatever the umask of the build.
+# Every file of either package carries the source's time (SOURCE_DATE,
+# from cmake/SourceDate.cmake), so that two builds of one commit give the
+# same bytes, from a checkout or from its source tarball; a
+# SOURCE_DATE_EPOCH in CPack's own environment wins over it.  Before
+# either package is packed, cmake/FolderModes.cmake makes every folder in
+# it rwxr-xr-x, whatever the umask of the build.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Exhaustive searches of recreational and historical arithmetic")
-set(CPACK_PACKAGE_DESCRIPTION "Four console programs, each one fixed exhaustive search:
-partition16 and partition25 split 0..15 and 0..24 into groups of equal sum,
-subsets36 lists the six-number sets from 0..35 with sum 105, and purchase100
-solves Abu Kamil's problem of buying 100 items of five kinds for 100.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "Arithmetic recreations maintainers <maintainers@users.noreply.c-seed-892e1e8f.example>")
-
-# A SOURCE_DATE_EPOCH that is set must be a time: an empty one, as from
-# $(git log ...) where git is missing, would leave CPack stamping the time
-# of the build, and the package would quietly not be reproducible.
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is set to \"$ENV{SOURCE_DATE_EPOCH}\", which is not a time in seconds since 1970: set it to one (for the last commit's, git log -1 --format=%ct) or unset it")
-endif()
 
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/FolderModes.cmake)
+
+# CPack reads SOURCE_DATE_EPOCH from its own environment, so the time is
+# handed to it in the file it reads at its start.
+file(CONFIGURE OUTPUT ${packaging_dir}/SourceDate.cmake CONTENT [=[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @SOURCE_DATE@)
+elseif(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is set to \"$ENV{SOURCE_DATE_EPOCH}\", which is not a time in seconds since 1970")
+endif()
+]=] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${packaging_dir}/SourceDate.cmake)
 
 if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -42,6 +45,20 @@ if(WIN32)
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SortedZip.cmake)
 else()
+  # The description: one line per program, its name and what its manual
+  # page's NAME line says it does ("partition16 \- list the ...").
+  set(CPACK_PACKAGE_DESCRIPTION "Console programs, each one fixed exhaustive search:")
+  foreach(program IN LISTS PROGRAMS)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/man/${program}.6.in name_line REGEX "^${program} \\\\- ")
+    string(REPLACE "${program} \\- " "" does "${name_line}")
+    if(NOT name_line OR does MATCHES "\\\\")
+      message(FATAL_ERROR "man/${program}.6.in has no NAME line \"${program} \\- WHAT IT DOES\" without other escapes")
+    endif()
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "\n ${program}: ${does}")
+  endforeach()
+  # A closing newline, or CPack would strip the last line's indent.
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\n")
+
   # The copyright file is made from LICENSE: its holders from the
   # copyright line, and its terms, the text after that line, as the
   # format writes a paragraph: each line indented by one blank, an empty
@@ -67,6 +84,13 @@ License: BSD-2-Clause
 ${licence_terms}
 ")
   install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # A version bumped in project() alone would ship a changelog that stops
+  # at the one before.
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+  string(REGEX MATCH "^[^\n]*" changelog_top "${changelog}")
+  if(NOT changelog_top MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog opens with \"${changelog_top}\", not an entry for ${PROJECT_NAME} ${PROJECT_VERSION}: add one")
+  endif()
   install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)

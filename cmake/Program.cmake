@@ -2,13 +2,16 @@
 # console frame and installed to the programs' folder, CMAKE_INSTALL_BINDIR
 # (bin/ by default; the deb preset puts the programs in games/, the
 # windows preset beside the licence and README at the top).  Except on
-# Windows, its manual page man/NAME.6 goes to share/man/man6, gzipped.
+# Windows, its manual page goes to share/man/man6, gzipped: man/NAME.6.in
+# with its .TH line filled in at configure time, the project's version and
+# the source's date (cmake/SourceDate.cmake), into the build's man/NAME.6.
 function(add_program name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE console)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(NOT WIN32)
-    install_gzipped(${PROJECT_SOURCE_DIR}/man/${name}.6 ${CMAKE_INSTALL_MANDIR}/man6)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${name}.6.in ${PROJECT_BINARY_DIR}/man/${name}.6 @ONLY)
+    install_gzipped(${PROJECT_BINARY_DIR}/man/${name}.6 ${CMAKE_INSTALL_MANDIR}/man6)
   endif()
 endfunction()
 

@@ -4,7 +4,8 @@
 # differs from one file system to another, and writes their times in the
 # local time zone.  Here Info-ZIP's zip is given the entries sorted, in
 # UTC, and with -X, which leaves out the owner and the extra time fields.
-# With SOURCE_DATE_EPOCH set, every entry carries that time.
+# Every entry carries the time SOURCE_DATE_EPOCH names, which CPack's
+# project config file sets to the source's time where it was not set.
 find_program(ZIP_EXECUTABLE zip)
 if(NOT ZIP_EXECUTABLE)
   message(FATAL_ERROR "The Windows zip is made with Info-ZIP's zip (Debian package zip), which was not found")
