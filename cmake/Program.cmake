@@ -5,7 +5,7 @@
 # Windows, its manual page man/NAME.6 goes to share/man/man6, gzipped.
 function(add_program name)
   add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE console)
+  target_link_libraries(${name} PRIVATE console project_warnings)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(NOT WIN32)
     install_gzipped(${PROJECT_SOURCE_DIR}/man/${name}.6 ${CMAKE_INSTALL_MANDIR}/man6)
