@@ -28,3 +28,16 @@ function(install_gzipped source destination)
   add_custom_target(gzip-${name} ALL DEPENDS ${copy}.gz)
   install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
+
+# A cross build whose programs run here under an emulator (the toolchain
+# file's CMAKE_CROSSCOMPILING_EMULATOR, as cmake/debian-cross.cmake sets
+# it) writes the script "emulator" in its folder: "build-ARCH/emulator
+# PROGRAM [ARGUMENT...]" runs one of its programs here.  The test presets
+# and CI run the programs through it.
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/emulator
+       CONTENT "#!/bin/sh\n# Runs a program of this build: made by CMake from its toolchain file.\nexec ${emulator} \"$@\"\n")
+  file(CHMOD ${PROJECT_BINARY_DIR}/emulator
+       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
