@@ -3,9 +3,20 @@
 # (bin/ by default; the deb preset puts the programs in games/, the
 # windows preset beside the licence and README at the top).  Except on
 # Windows, its manual page man/NAME.6 goes to share/man/man6, gzipped.
+#
+# A program is linked with --as-needed where the linker takes it, so that
+# it records only the shared libraries it calls: clang++ otherwise names
+# libstdc++, libm and libgcc_s in programs that use none of them, and
+# each start of the program loads all three.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:--as-needed" LINKER_HAS_AS_NEEDED)
+
 function(add_program name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE console project_warnings)
+  if(LINKER_HAS_AS_NEEDED)
+    target_link_options(${name} PRIVATE LINKER:--as-needed)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(NOT WIN32)
     install_gzipped(${PROJECT_SOURCE_DIR}/man/${name}.6 ${CMAKE_INSTALL_MANDIR}/man6)
