@@ -35,22 +35,106 @@ built_again() {
 }
 
 # native_suite: build the native suite in build/, the one that also runs
-# another platform's programs under a launcher.
+# another platform's programs under a launcher.  The native programs, in
+# native_bin, are what every other build's programs are compared with.
+native_bin=build/bin
 native_suite() {
   cmake --preset default >/dev/null
   cmake --build --preset default
 }
 
-# every_case_passes WHERE COMMAND...: run a suite by COMMAND, show its
-# summary, and fail if it fails or if ctest marks a case as skipped.
+# suite_cases PRESET: the names of the cases the test preset PRESET runs,
+# one a line, sorted.
+suite_cases() {
+  ctest --preset "$1" -N | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p' | sort
+}
+
+# every_case_passes WHERE COMMAND...: run the native suite's cases by
+# COMMAND, and fail unless every one of them ran and passed, none skipped.
 every_case_passes() {
-  local where=$1 log
+  local where=$1
   shift
-  log=$("$@" 2>&1) || { printf '%s\n' "$log"; fail "the suite $where"; }
+  suite_passes "$where" "$(suite_cases default)" "" "$@"
+}
+
+# suite_passes WHERE CASES SKIPPED COMMAND...: run a suite by COMMAND, show
+# its summary, and fail if it fails, or if the cases it ran are not
+# exactly CASES, or the ones it skipped (or did not run for another
+# reason) not exactly SKIPPED (both lists one name a line, sorted).
+suite_passes() {
+  local where=$1 cases=$2 skipped=$3 log
+  shift 3
+  log=$("$@" 2>&1) || { printf '%s\n' "$log" | tail -n 60; fail "the suite $where"; }
   printf '%s\n' "$log" | tail -n 3
-  if grep -E '\*\*\*Skipped|\(Skipped\)|tests did not run' <<<"$log"; then
-    fail "a case was skipped $where"
-  fi
+  judge_suite "$where" "$log" "$cases" "$skipped"
+}
+
+# judge_suite WHERE LOG CASES SKIPPED: judge a ctest LOG as suite_passes
+# does.  ctest marks the line of each case that did not pass ("***Failed",
+# "***Skipped", "***Not Run", ...).
+judge_suite() {
+  local where=$1 log=$2 cases=$3 skipped=$4 ran not_run
+  ran=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*/\1/p' <<<"$log" | sort)
+  [ "$ran" = "$cases" ] || fail "the suite $where ran other cases than expected (< expected, > ran):
+$(diff <(printf '%s\n' "$cases") <(printf '%s\n' "$ran") | grep '^[<>]' | head -n 20)"
+  not_run=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*\*\*\*.*/\1/p' <<<"$log" | sort)
+  [ "$not_run" = "$skipped" ] || fail "the suite $where failed, skipped or did not run (< allowed, > seen):
+$(diff <(printf '%s\n' "$skipped") <(printf '%s\n' "$not_run") | grep '^[<>]' | head -n 20)"
+}
+
+# programs_launched LOG DIR [SUFFIX]: the suite's record of the programs
+# it started (the harness appends each one's absolute path to the file
+# named by PROGRAM_LAUNCH_LOG) names each program of DIR, and nothing
+# else: the run really ran that build's programs.
+programs_launched() {
+  local log=$1 dir suffix=${3:-} wanted launched outside program
+  dir=$(realpath "$2")
+  [ -s "$log" ] || fail "the suite recorded no program it launched in $log"
+  wanted=$(for program in $programs; do printf '%s\n' "$dir/$program$suffix"; done)
+  launched=$(xargs -d '\n' realpath -m -- <"$log" | sort -u)
+  outside=$(grep -v -x -F -e "$wanted" <<<"$launched") &&
+    fail "the suite launched programs that are not in $dir:
+$outside"
+  for program in $wanted; do
+    grep -q -x -F -e "$program" <<<"$launched" || fail "the suite never launched $program"
+  done
+  echo "the suite launched each program of $dir and no other, $(wc -l <"$log") times in all"
+}
+
+# writes_native_bytes DIR [LAUNCHER...]: each program in DIR, run (by
+# LAUNCHER, if given) with input from /dev/null, writes the bytes the
+# native program in native_bin writes.  DIR's programs must be files of
+# their own: a build compared with itself proves nothing.
+writes_native_bytes() {
+  local dir=$1 program
+  shift
+  for program in $programs; do
+    if [ "$dir/$program" -ef "$native_bin/$program" ] || cmp -s "$dir/$program" "$native_bin/$program"; then
+      fail "$dir/$program is the native program itself"
+    fi
+    cmp <("$@" "$dir/$program" </dev/null) <("$native_bin/$program" </dev/null) ||
+      fail "$dir/$program writes other bytes than the native one"
+  done
+  echo "the programs of $dir write the native programs' bytes"
+}
+
+# needs_only_libc DIR: each program in DIR is an ELF file that needs no
+# shared library but the C library.  On 32-bit ARM a C++ program needs
+# the compiler's libgcc_s too: the EABI's unwinding tables, which every
+# function compiled with exceptions has, name personality routines
+# (__aeabi_unwind_cpp_pr0 and its kin) that only libgcc_s holds.
+needs_only_libc() {
+  local program allowed needed
+  for program in $programs; do
+    readelf -h "$1/$program" >/dev/null 2>&1 || fail "$1/$program is not an ELF file"
+    allowed=libc.so.6
+    if readelf -h "$1/$program" | grep -q -E '^ *Machine: +ARM$'; then
+      allowed+=$'\n'libgcc_s.so.1
+    fi
+    needed=$(readelf -d "$1/$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]$/\1/p' | grep -v -x -F -e "$allowed") &&
+      fail "$1/$program needs more than the C library: $needed"
+  done
+  echo "the programs of $1 need only the C library"
 }
 
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its

@@ -5,9 +5,20 @@
 # Windows, its manual page goes to share/man/man6, gzipped: man/NAME.6.in
 # with its .TH line filled in at configure time, the project's version and
 # the source's date (cmake/SourceDate.cmake), into the build's man/NAME.6.
+#
+# A program is linked with --as-needed where the linker takes it, so that
+# it records only the shared libraries it calls: clang++ otherwise names
+# libstdc++, libm and libgcc_s in programs that use none of them, and
+# each start of the program loads all three.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:--as-needed" LINKER_HAS_AS_NEEDED)
+
 function(add_program name)
   add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE console)
+  target_link_libraries(${name} PRIVATE console project_warnings)
+  if(LINKER_HAS_AS_NEEDED)
+    target_link_options(${name} PRIVATE LINKER:--as-needed)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(NOT WIN32)
     configure_file(${PROJECT_SOURCE_DIR}/man/${name}.6.in ${PROJECT_BINARY_DIR}/man/${name}.6 @ONLY)
@@ -31,3 +42,16 @@ function(install_gzipped source destination)
   add_custom_target(gzip-${name} ALL DEPENDS ${copy}.gz)
   install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
+
+# A cross build whose programs run here under an emulator (the toolchain
+# file's CMAKE_CROSSCOMPILING_EMULATOR, as cmake/debian-cross.cmake sets
+# it) writes the script "emulator" in its folder: "build-ARCH/emulator
+# PROGRAM [ARGUMENT...]" runs one of its programs here.  The test presets
+# and CI run the programs through it.
+if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/emulator
+       CONTENT "#!/bin/sh\n# Runs a program of this build: made by CMake from its toolchain file.\nexec ${emulator} \"$@\"\n")
+  file(CHMOD ${PROJECT_BINARY_DIR}/emulator
+       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
