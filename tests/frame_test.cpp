@@ -10,7 +10,10 @@
  * so it runs where a launcher's console stands in between as well, the
  * Windows programs' console under Wine included.
  */
-#include "harness.h"
+#include "expected_output.h"
+#include "run.h"
+#include "terminal.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,7 +71,7 @@ protected:
 		/* A terminal as a user has it, so that each setting below is a change. */
 		ASSERT_EQ(user_settings.c_lflag & key_wait_modes, key_wait_modes);
 		ASSERT_TRUE(user_settings.c_iflag & IXON);
-		ASSERT_TRUE(terminal->read_until_end(expected_screen))
+		ASSERT_TRUE(terminal->read_until_screen_ends_with(expected_screen))
 			<< "the output did not come; " << same_text(terminal->screen(), expected_screen).message();
 		EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the whole output comes before any key";
 		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
@@ -172,7 +175,7 @@ std::string visible(const std::string &screen)
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {
-	if (terminal.read_until([&shown](const std::string &screen) { return visible(screen) == shown; }))
+	if (terminal.read_until_screen_shows([&shown](const std::string &screen) { return visible(screen) == shown; }))
 		return testing::AssertionSuccess();
 	return testing::AssertionFailure() << "the output did not come; what shows: "
 					   << same_text(visible(terminal.screen()), shown).message();
@@ -249,7 +252,7 @@ protected:
 		if (signal_case.hang_up)
 			terminal->hang_up();
 		else
-			terminal->send_signal(signal_case.signal_number);
+			EXPECT_TRUE(terminal->send_signal(signal_case.signal_number)) << "the program had ended before the signal";
 	}
 };
 
@@ -354,7 +357,7 @@ TEST_P(OneEndAtTerminal, NoWait)
 	} else if (ends.output == End::terminal && console) {
 		ASSERT_TRUE(comes_to_show(terminal, visible(expected)));
 	} else if (ends.output == End::terminal) {
-		ASSERT_TRUE(terminal.read_until_end(on_screen(expected)))
+		ASSERT_TRUE(terminal.read_until_screen_ends_with(on_screen(expected)))
 			<< "the output did not come; " << same_text(terminal.screen(), on_screen(expected)).message();
 	} else {
 		/* Written where nobody can see it: the whole run's time. */

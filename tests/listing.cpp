@@ -3,7 +3,7 @@
  */
 #include "listing.h"
 
-#include "harness.h"
+#include "text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
  * (a partition, in canonical form, in order); the whole listing is held
  * against an exact cover counted here by other means.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "listing.h"
 #include "reference.h"
 
@@ -48,18 +48,16 @@ Partition partition_of(const std::vector<int> &numbers)
 
 class Partition16 : public testing::Test {
 protected:
-	static void SetUpTestSuite()
+	/* In each case's SetUp, where a run that cannot start fails the case. */
+	void SetUp() override
 	{
 		listing = parse(output_of("partition16"));
 		for (const std::vector<int> &numbers : listing.numbers)
 			partitions.push_back(partition_of(numbers));
 	}
-	static Listing listing;
-	static std::vector<Partition> partitions;
+	Listing listing;
+	std::vector<Partition> partitions;
 };
-
-Listing Partition16::listing;
-std::vector<Partition> Partition16::partitions;
 
 TEST_F(Partition16, EveryLineHasTheExactShapeAndARunningNumber)
 {

@@ -7,7 +7,7 @@
  * with no step or parity assumed, and the closing lines against the marks
  * counted here.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "listing.h"
 
 #include <algorithm>
@@ -53,7 +53,8 @@ bool is_purchase(int a, int b, int c, int d, int e)
 
 class Purchase100 : public testing::Test {
 protected:
-	static void SetUpTestSuite()
+	/* In each case's SetUp, where a run that cannot start fails the case. */
+	void SetUp() override
 	{
 		listing = parse(output_of("purchase100"));
 		for (size_t i = 0; i < listing.lines.size(); i++) {
@@ -61,14 +62,10 @@ protected:
 			marked.push_back(!listing.lines[i].empty() && listing.lines[i].back() == '*');
 		}
 	}
-	static Listing listing;
-	static std::vector<Purchase> purchases;
-	static std::vector<bool> marked;
+	Listing listing;
+	std::vector<Purchase> purchases;
+	std::vector<bool> marked;
 };
-
-Listing Purchase100::listing;
-std::vector<Purchase> Purchase100::purchases;
-std::vector<bool> Purchase100::marked;
 
 TEST_F(Purchase100, EveryLineHasTheExactShapeAndARunningNumber)
 {

@@ -5,7 +5,7 @@
  * Every line is parsed back into its six numbers and checked for itself;
  * the whole listing is held against a count by dynamic programming.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "listing.h"
 #include "reference.h"
 
@@ -47,18 +47,16 @@ std::string text_of(const Set &set)
 
 class Subsets36 : public testing::Test {
 protected:
-	static void SetUpTestSuite()
+	/* In each case's SetUp, where a run that cannot start fails the case. */
+	void SetUp() override
 	{
 		listing = parse(output_of("subsets36"));
 		for (const std::vector<int> &numbers : listing.numbers)
 			sets.push_back(set_of(numbers));
 	}
-	static Listing listing;
-	static std::vector<Set> sets;
+	Listing listing;
+	std::vector<Set> sets;
 };
-
-Listing Subsets36::listing;
-std::vector<Set> Subsets36::sets;
 
 TEST_F(Subsets36, EveryLineHasTheExactShapeAndARunningNumber)
 {
