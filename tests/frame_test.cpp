@@ -5,10 +5,12 @@
  *
  * Each case runs for every program, as a table.  The suites whose names
  * begin with Terminal need a pseudo-terminal that the program itself
- * talks to (natively, or under qemu-user), and compare the screen byte for
- * byte; KeyWait needs a pseudo-terminal too, and judges only what shows,
- * so it runs where a launcher's console stands in between as well, the
- * Windows programs' console under Wine included.
+ * talks to (natively, or under qemu-user), and compare the screen and the
+ * terminal's settings byte for byte; where a launcher's console stands in
+ * between (the Windows programs under Wine), the test preset leaves them
+ * out by that name.  KeyWait and OneEndAtTerminal need a pseudo-terminal
+ * too, but judge only what shows when there is such a console, so they
+ * run there as well.
  */
 #include "expected_output.h"
 #include "run.h"
@@ -61,8 +63,6 @@ class AtTerminal : public testing::Test {
 protected:
 	void start(const std::string &program, const TerminalOptions &options = {})
 	{
-		if (terminal_behind_console())
-			GTEST_SKIP() << "the launcher's console stands between the program and the terminal";
 		ASSERT_FALSE(output_of(program).empty());
 		/* Keys typed ahead are echoed before the program writes. */
 		expected_screen = options.typed_ahead + on_screen(output_of(program));
@@ -112,9 +112,17 @@ protected:
 struct KeyCase {
 	const char *name;
 	const char *keys;
-	/* Typed while the program runs, before its wait: not a key for it. */
+	/*
+	 * Typed, and echoed, before the program starts: type-ahead, which the
+	 * frame throws away as it enters the wait, so not the key that ends it.
+	 */
 	const char *typed_ahead;
 };
+
+void PrintTo(const KeyCase &key, std::ostream *out)
+{
+	*out << key.name;
+}
 
 const KeyCase key_cases[] = {
 	{ "letter", "x", "" },
@@ -136,7 +144,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	TerminalOptions options;
 	options.typed_ahead = key.typed_ahead;
 	start(program, options);
-	if (HasFatalFailure() || IsSkipped())
+	if (HasFatalFailure())
 		return;
 
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -237,6 +245,11 @@ struct SignalCase {
 	bool hang_up;
 };
 
+void PrintTo(const SignalCase &signal_case, std::ostream *out)
+{
+	*out << signal_case.name;
+}
+
 const SignalCase signal_cases[] = {
 	{ "sigterm", SIGTERM, false },
 	{ "sighup", SIGHUP, false },
@@ -262,7 +275,7 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	start(program);
-	if (HasFatalFailure() || IsSkipped())
+	if (HasFatalFailure())
 		return;
 
 	deliver(signal_case);
@@ -289,7 +302,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
 	start(program, options);
-	if (HasFatalFailure() || IsSkipped())
+	if (HasFatalFailure())
 		return;
 
 	deliver(signal_case);
@@ -323,6 +336,11 @@ struct HalfTerminal {
 	End input;
 	End output;
 };
+
+void PrintTo(const HalfTerminal &ends, std::ostream *out)
+{
+	*out << ends.name;
+}
 
 const HalfTerminal half_terminals[] = {
 	{ "output_to_file", End::terminal, End::file },
@@ -390,6 +408,11 @@ struct Redirection {
 	Output output;
 };
 
+void PrintTo(const Redirection &redirection, std::ostream *out)
+{
+	*out << redirection.name;
+}
+
 const Redirection redirections[] = {
 	{ "null_input", Input::null_device, Output::pipe },
 	{ "piped_input", Input::pipe_with_data, Output::pipe },
@@ -441,6 +464,11 @@ struct Fault {
 	const char *name;
 	Output output;
 };
+
+void PrintTo(const Fault &fault, std::ostream *out)
+{
+	*out << fault.name;
+}
 
 const Fault faults[] = {
 	{ "closed", Output::closed },
