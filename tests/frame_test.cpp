@@ -18,12 +18,10 @@
 #include "text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
 #include <thread>
 #include <tuple>
 
@@ -162,23 +160,6 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
 			 program_and_case<KeyCase>);
-
-/*
- * The characters a screen shows: the text without escape sequences (CSI:
- * ESC, '[', parameters, one final letter), blanks or line breaks.  The
- * console of Windows under Wine draws each character between cursor
- * sequences and a blank as a cursor step, so this is what stays the same
- * on every console.
- */
-std::string visible(const std::string &screen)
-{
-	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
-	std::string text;
-	for (char c : std::regex_replace(screen, escape_sequence, ""))
-		if (!std::isspace(static_cast<unsigned char>(c)))
-			text += c;
-	return text;
-}
 
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)

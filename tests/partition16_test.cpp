@@ -14,7 +14,6 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <numeric>
-#include <regex>
 #include <set>
 
 namespace {
@@ -26,7 +25,7 @@ using Partition = std::array<std::array<int, 4>, 4>;
 /* A number as the program writes it: decimal, no sign, no leading zero. */
 const std::string number = "(0|[1-9][0-9]*)";
 const std::string group = "(?:" + number + " ){4}";
-const std::regex line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
+const LineShape line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
 			    group + "\\)$");
 
 /* The lines end with the last ")\n"; the closing text follows. */

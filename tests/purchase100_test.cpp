@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace {
 
@@ -22,7 +21,7 @@ using Purchase = std::array<int, 5>;
 const std::string count = "(0|[1-9][0-9]*)";
 /* The running number: three digits, zeros in front, or more without. */
 const std::string running_number = "([0-9]{3}|[1-9][0-9]{3,})";
-const std::regex line_shape("^" + running_number + ": " + count + " " + count + " " + count + " " + count + " " + count +
+const LineShape line_shape("^" + running_number + ": " + count + " " + count + " " + count + " " + count + " " + count +
 			    " \\*?$");
 
 /*

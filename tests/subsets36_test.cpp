@@ -14,14 +14,13 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
-#include <regex>
 
 namespace {
 
 using Set = std::array<int, 6>;
 
 const std::string number = "(0|[1-9][0-9]*)";
-const std::regex line_shape("^" + number + " : (?:" + number + " ){6}$");
+const LineShape line_shape("^" + number + " : (?:" + number + " ){6}$");
 
 /* The lines end with the last newline; the closing line follows. */
 Listing parse(const std::string &out)

@@ -1,10 +1,14 @@
 /*
  * text.cpp - find where two texts first differ and show that place, its
- * control characters escaped; split text into lines.
+ * control characters escaped; split text into lines; take the characters
+ * a screen shows.
  */
 #include "text.h"
 
+#include <cctype>
 #include <cstdio>
+#include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -28,6 +32,19 @@ std::string excerpt(const std::string &text, size_t start, size_t width)
 }
 
 } // namespace
+
+struct LineShape::Compiled {
+	std::regex regex;
+};
+
+LineShape::LineShape(const std::string &pattern) : compiled_(std::make_shared<Compiled>(Compiled{ std::regex(pattern) }))
+{
+}
+
+bool LineShape::matches(const std::string &line) const
+{
+	return std::regex_match(line, compiled_->regex);
+}
 
 testing::AssertionResult same_text(const std::string &actual, const std::string &expected)
 {
@@ -68,4 +85,14 @@ std::vector<std::string> split_lines(const std::string &text)
 bool ends_with(const std::string &text, const std::string &end)
 {
 	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string visible(const std::string &screen)
+{
+	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
+	std::string text;
+	for (char c : std::regex_replace(screen, escape_sequence, ""))
+		if (!std::isspace(static_cast<unsigned char>(c)))
+			text += c;
+	return text;
 }

@@ -5,9 +5,13 @@
 #ifndef TEXT_H
 #define TEXT_H
 
-#include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace testing {
+class AssertionResult;
+}
 
 /*
  * actual == expected, told in a few lines however long the texts are: on a
@@ -23,5 +27,30 @@ testing::AssertionResult same_text(const std::string &actual, const std::string 
 std::vector<std::string> split_lines(const std::string &text);
 
 bool ends_with(const std::string &text, const std::string &end);
+
+/*
+ * The characters a screen shows: the text without escape sequences (CSI:
+ * ESC, '[', parameters, one final letter), blanks or line breaks.  The
+ * console of Windows under Wine draws each character between cursor
+ * sequences and a blank as a cursor step, so this is what stays the same
+ * on every console.
+ */
+std::string visible(const std::string &screen);
+
+/*
+ * The shape of a solution line: a regular expression (ECMAScript, as
+ * std::regex reads it) that the whole line must match.  It is compiled,
+ * and std::regex instantiated, in text.cpp alone, which keeps the other
+ * files quick to build.
+ */
+class LineShape {
+public:
+	explicit LineShape(const std::string &pattern);
+	bool matches(const std::string &line) const;
+
+private:
+	struct Compiled;
+	std::shared_ptr<const Compiled> compiled_;
+};
 
 #endif
