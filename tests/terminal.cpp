@@ -87,8 +87,8 @@ void Terminal::type_ahead(const std::string &keys)
 bool Terminal::read_available(int timeout_ms)
 {
 	size_t before = screen_.size();
-	struct pollfd screen = { master_.get(), POLLIN, 0 };
-	if (poll(&screen, 1, timeout_ms) > 0)
+	struct pollfd output = { master_.get(), POLLIN, 0 };
+	if (poll(&output, 1, timeout_ms) > 0)
 		read_ready(master_.get(), screen_);
 	return screen_.size() > before;
 }
