@@ -35,10 +35,10 @@ std::vector<std::string> words_of(const std::string &text)
 }
 
 /* The command that runs a program: the launcher's words, then its path. */
-std::vector<std::string> command_for(const std::string &name, const std::vector<std::string> &arguments)
+std::vector<std::string> command_for(const std::string &path, const std::vector<std::string> &arguments)
 {
 	std::vector<std::string> command = words_of(setting("PROGRAM_LAUNCHER", ""));
-	command.push_back(program_path(name));
+	command.push_back(path);
 	command.insert(command.end(), arguments.begin(), arguments.end());
 	return command;
 }
@@ -76,6 +76,24 @@ std::vector<std::string> command_for(const std::string &name, const std::vector<
 	if (write(STDERR_FILENO, why.data(), why.size()) < 0)
 		_exit(127);
 	_exit(127);
+}
+
+/*
+ * Append the program file's path to the file PROGRAM_LAUNCH_LOG names, if
+ * any, as one line written at once, so that test processes writing side
+ * by side never mix their lines.
+ */
+void note_launch(const std::string &path)
+{
+	std::string log = setting("PROGRAM_LAUNCH_LOG", "");
+	if (log.empty())
+		return;
+	Descriptor file(open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+	if (!file.is_open())
+		setup_failed("open " + log);
+	std::string line = path + "\n";
+	if (write(file.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+		setup_failed("write " + log);
 }
 
 } // namespace
@@ -292,12 +310,14 @@ bool Child::send(int signal_number)
 Child start_program(const std::string &name, const std::vector<std::string> &arguments,
 		    const StandardStreams &streams, const StartOptions &options)
 {
-	std::vector<std::string> command = command_for(name, arguments);
+	std::string path = program_path(name);
+	std::vector<std::string> command = command_for(path, arguments);
 	std::vector<char *> argv;
 	argv.reserve(command.size() + 1);
 	for (std::string &word : command)
 		argv.push_back(word.data());
 	argv.push_back(nullptr);
+	note_launch(path);
 
 	pid_t pid = fork();
 	if (pid < 0)

@@ -29,6 +29,11 @@
  *				its own between the program and a terminal
  *				(Wine); by default the program is handed the
  *				terminal itself (natively, and under qemu-user)
+ *	PROGRAM_LAUNCH_LOG	a file to which each program's path, as it is
+ *				started (PROGRAM_DIR/NAME+PROGRAM_SUFFIX,
+ *				made absolute), is appended as a line
+ * CTest also sets PROGRAM_OUTPUT_FOLDER, for the outputs it saves for the
+ * cases (expected_output.h).
  */
 #ifndef PROCESS_H
 #define PROCESS_H
