@@ -88,8 +88,15 @@ bool Terminal::read_available(int timeout_ms)
 {
 	size_t before = screen_.size();
 	struct pollfd output = { master_.get(), POLLIN, 0 };
-	if (poll(&output, 1, timeout_ms) > 0)
+	if (poll(&output, 1, timeout_ms) > 0) {
+		/*
+		 * A program at a terminal may write a few bytes at a time:
+		 * let a millisecond's writes gather, so that the screen is
+		 * taken in a few reads, not in one for every write.
+		 */
+		usleep(1000);
 		read_ready(master_.get(), screen_);
+	}
 	return screen_.size() > before;
 }
 
