@@ -5,20 +5,23 @@
  *
  * Each case runs for every program, as a table.  The suites whose names
  * begin with Terminal need a pseudo-terminal that the program itself
- * talks to (natively, or under qemu-user), and compare the screen byte for
- * byte; KeyWait needs a pseudo-terminal too, and judges only what shows,
- * so it runs where a launcher's console stands in between as well, the
- * Windows programs' console under Wine included.
+ * talks to (natively, or under qemu-user), and compare the screen and the
+ * terminal's settings byte for byte; where a launcher's console stands in
+ * between (the Windows programs under Wine), the test preset leaves them
+ * out by that name.  KeyWait and OneEndAtTerminal need a pseudo-terminal
+ * too, but judge only what shows when there is such a console, so they
+ * run there as well.
  */
-#include "harness.h"
+#include "expected_output.h"
+#include "run.h"
+#include "terminal.h"
+#include "text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
 #include <thread>
 #include <tuple>
 
@@ -58,8 +61,6 @@ class AtTerminal : public testing::Test {
 protected:
 	void start(const std::string &program, const TerminalOptions &options = {})
 	{
-		if (terminal_behind_console())
-			GTEST_SKIP() << "the launcher's console stands between the program and the terminal";
 		ASSERT_FALSE(output_of(program).empty());
 		/* Keys typed ahead are echoed before the program writes. */
 		expected_screen = options.typed_ahead + on_screen(output_of(program));
@@ -68,7 +69,7 @@ protected:
 		/* A terminal as a user has it, so that each setting below is a change. */
 		ASSERT_EQ(user_settings.c_lflag & key_wait_modes, key_wait_modes);
 		ASSERT_TRUE(user_settings.c_iflag & IXON);
-		ASSERT_TRUE(terminal->read_until_end(expected_screen))
+		ASSERT_TRUE(terminal->read_until_screen_ends_with(expected_screen))
 			<< "the output did not come; " << same_text(terminal->screen(), expected_screen).message();
 		EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the whole output comes before any key";
 		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
@@ -109,9 +110,17 @@ protected:
 struct KeyCase {
 	const char *name;
 	const char *keys;
-	/* Typed while the program runs, before its wait: not a key for it. */
+	/*
+	 * Typed, and echoed, before the program starts: type-ahead, which the
+	 * frame throws away as it enters the wait, so not the key that ends it.
+	 */
 	const char *typed_ahead;
 };
+
+void PrintTo(const KeyCase &key, std::ostream *out)
+{
+	*out << key.name;
+}
 
 const KeyCase key_cases[] = {
 	{ "letter", "x", "" },
@@ -133,7 +142,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	TerminalOptions options;
 	options.typed_ahead = key.typed_ahead;
 	start(program, options);
-	if (HasFatalFailure() || IsSkipped())
+	if (HasFatalFailure())
 		return;
 
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -152,27 +161,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
 			 program_and_case<KeyCase>);
 
-/*
- * The characters a screen shows: the text without escape sequences (CSI:
- * ESC, '[', parameters, one final letter), blanks or line breaks.  The
- * console of Windows under Wine draws each character between cursor
- * sequences and a blank as a cursor step, so this is what stays the same
- * on every console.
- */
-std::string visible(const std::string &screen)
-{
-	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
-	std::string text;
-	for (char c : std::regex_replace(screen, escape_sequence, ""))
-		if (!std::isspace(static_cast<unsigned char>(c)))
-			text += c;
-	return text;
-}
-
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {
-	if (terminal.read_until([&shown](const std::string &screen) { return visible(screen) == shown; }))
+	if (terminal.read_until_screen_shows([&shown](const std::string &screen) { return visible(screen) == shown; }))
 		return testing::AssertionSuccess();
 	return testing::AssertionFailure() << "the output did not come; what shows: "
 					   << same_text(visible(terminal.screen()), shown).message();
@@ -234,6 +226,11 @@ struct SignalCase {
 	bool hang_up;
 };
 
+void PrintTo(const SignalCase &signal_case, std::ostream *out)
+{
+	*out << signal_case.name;
+}
+
 const SignalCase signal_cases[] = {
 	{ "sigterm", SIGTERM, false },
 	{ "sighup", SIGHUP, false },
@@ -249,7 +246,7 @@ protected:
 		if (signal_case.hang_up)
 			terminal->hang_up();
 		else
-			terminal->send_signal(signal_case.signal_number);
+			EXPECT_TRUE(terminal->send_signal(signal_case.signal_number)) << "the program had ended before the signal";
 	}
 };
 
@@ -259,7 +256,7 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	start(program);
-	if (HasFatalFailure() || IsSkipped())
+	if (HasFatalFailure())
 		return;
 
 	deliver(signal_case);
@@ -286,7 +283,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
 	start(program, options);
-	if (HasFatalFailure() || IsSkipped())
+	if (HasFatalFailure())
 		return;
 
 	deliver(signal_case);
@@ -321,6 +318,11 @@ struct HalfTerminal {
 	End output;
 };
 
+void PrintTo(const HalfTerminal &ends, std::ostream *out)
+{
+	*out << ends.name;
+}
+
 const HalfTerminal half_terminals[] = {
 	{ "output_to_file", End::terminal, End::file },
 	{ "output_to_null_device", End::terminal, End::null_device },
@@ -354,7 +356,7 @@ TEST_P(OneEndAtTerminal, NoWait)
 	} else if (ends.output == End::terminal && console) {
 		ASSERT_TRUE(comes_to_show(terminal, visible(expected)));
 	} else if (ends.output == End::terminal) {
-		ASSERT_TRUE(terminal.read_until_end(on_screen(expected)))
+		ASSERT_TRUE(terminal.read_until_screen_ends_with(on_screen(expected)))
 			<< "the output did not come; " << same_text(terminal.screen(), on_screen(expected)).message();
 	} else {
 		/* Written where nobody can see it: the whole run's time. */
@@ -386,6 +388,11 @@ struct Redirection {
 	Input input;
 	Output output;
 };
+
+void PrintTo(const Redirection &redirection, std::ostream *out)
+{
+	*out << redirection.name;
+}
 
 const Redirection redirections[] = {
 	{ "null_input", Input::null_device, Output::pipe },
@@ -438,6 +445,11 @@ struct Fault {
 	const char *name;
 	Output output;
 };
+
+void PrintTo(const Fault &fault, std::ostream *out)
+{
+	*out << fault.name;
+}
 
 const Fault faults[] = {
 	{ "closed", Output::closed },

@@ -3,7 +3,9 @@
  */
 #include "listing.h"
 
-#include "harness.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<int> whole_numbers(const std::string &text)
 
 } // namespace
 
-Listing parse_listing(const std::string &out, size_t begin, size_t end, const std::regex &shape, size_t count)
+Listing parse_listing(const std::string &out, size_t begin, size_t end, const LineShape &shape, size_t count)
 {
 	Listing listing;
 	if (begin > end || end > out.size())
@@ -35,7 +37,7 @@ Listing parse_listing(const std::string &out, size_t begin, size_t end, const st
 	listing.rest = out.substr(end);
 	for (const std::string &line : listing.lines) {
 		std::vector<int> numbers;
-		if (std::regex_match(line, shape))
+		if (shape.matches(line))
 			numbers = whole_numbers(line);
 		numbers.resize(count, -1);
 		listing.numbers.push_back(numbers);
@@ -43,12 +45,12 @@ Listing parse_listing(const std::string &out, size_t begin, size_t end, const st
 	return listing;
 }
 
-testing::AssertionResult numbered_from_one(const Listing &listing, const std::regex &shape)
+testing::AssertionResult numbered_from_one(const Listing &listing, const LineShape &shape)
 {
 	if (listing.lines.empty())
 		return testing::AssertionFailure() << "no solution lines";
 	for (size_t i = 0; i < listing.lines.size(); i++) {
-		if (!std::regex_match(listing.lines[i], shape))
+		if (!shape.matches(listing.lines[i]))
 			return testing::AssertionFailure() << "line " << i + 1 << " has another shape: " << listing.lines[i];
 		if (listing.numbers[i][0] != static_cast<int>(i) + 1)
 			return testing::AssertionFailure() << "line " << i + 1 << " is numbered " << listing.lines[i];

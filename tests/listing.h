@@ -5,8 +5,8 @@
 #ifndef LISTING_H
 #define LISTING_H
 
-#include <gtest/gtest.h>
-#include <regex>
+#include "text.h"
+
 #include <string>
 #include <vector>
 
@@ -25,9 +25,9 @@ struct Listing {
  * The lines of out from begin up to end, each expected to match shape and
  * to show count whole numbers; what follows end is kept as the rest.
  */
-Listing parse_listing(const std::string &out, size_t begin, size_t end, const std::regex &shape, size_t count);
+Listing parse_listing(const std::string &out, size_t begin, size_t end, const LineShape &shape, size_t count);
 
 /* Every line has the shape, and the running numbers go 1, 2, 3, ... */
-testing::AssertionResult numbered_from_one(const Listing &listing, const std::regex &shape);
+testing::AssertionResult numbered_from_one(const Listing &listing, const LineShape &shape);
 
 #endif

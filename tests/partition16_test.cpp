@@ -6,7 +6,7 @@
  * (a partition, in canonical form, in order); the whole listing is held
  * against an exact cover counted here by other means.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "listing.h"
 #include "reference.h"
 
@@ -14,7 +14,6 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <numeric>
-#include <regex>
 #include <set>
 
 namespace {
@@ -26,7 +25,7 @@ using Partition = std::array<std::array<int, 4>, 4>;
 /* A number as the program writes it: decimal, no sign, no leading zero. */
 const std::string number = "(0|[1-9][0-9]*)";
 const std::string group = "(?:" + number + " ){4}";
-const std::regex line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
+const LineShape line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
 			    group + "\\)$");
 
 /* The lines end with the last ")\n"; the closing text follows. */
@@ -48,18 +47,16 @@ Partition partition_of(const std::vector<int> &numbers)
 
 class Partition16 : public testing::Test {
 protected:
-	static void SetUpTestSuite()
+	/* In each case's SetUp, where a run that cannot start fails the case. */
+	void SetUp() override
 	{
 		listing = parse(output_of("partition16"));
 		for (const std::vector<int> &numbers : listing.numbers)
 			partitions.push_back(partition_of(numbers));
 	}
-	static Listing listing;
-	static std::vector<Partition> partitions;
+	Listing listing;
+	std::vector<Partition> partitions;
 };
-
-Listing Partition16::listing;
-std::vector<Partition> Partition16::partitions;
 
 TEST_F(Partition16, EveryLineHasTheExactShapeAndARunningNumber)
 {

@@ -2,7 +2,7 @@
  * partition25_test.cpp - the count of the splits of 0..24 into five groups
  * of five with sum 60, held against an exact cover counted here.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>

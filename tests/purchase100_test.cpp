@@ -7,13 +7,12 @@
  * with no step or parity assumed, and the closing lines against the marks
  * counted here.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "listing.h"
 
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace {
 
@@ -22,7 +21,7 @@ using Purchase = std::array<int, 5>;
 const std::string count = "(0|[1-9][0-9]*)";
 /* The running number: three digits, zeros in front, or more without. */
 const std::string running_number = "([0-9]{3}|[1-9][0-9]{3,})";
-const std::regex line_shape("^" + running_number + ": " + count + " " + count + " " + count + " " + count + " " + count +
+const LineShape line_shape("^" + running_number + ": " + count + " " + count + " " + count + " " + count + " " + count +
 			    " \\*?$");
 
 /*
@@ -53,7 +52,8 @@ bool is_purchase(int a, int b, int c, int d, int e)
 
 class Purchase100 : public testing::Test {
 protected:
-	static void SetUpTestSuite()
+	/* In each case's SetUp, where a run that cannot start fails the case. */
+	void SetUp() override
 	{
 		listing = parse(output_of("purchase100"));
 		for (size_t i = 0; i < listing.lines.size(); i++) {
@@ -61,14 +61,10 @@ protected:
 			marked.push_back(!listing.lines[i].empty() && listing.lines[i].back() == '*');
 		}
 	}
-	static Listing listing;
-	static std::vector<Purchase> purchases;
-	static std::vector<bool> marked;
+	Listing listing;
+	std::vector<Purchase> purchases;
+	std::vector<bool> marked;
 };
-
-Listing Purchase100::listing;
-std::vector<Purchase> Purchase100::purchases;
-std::vector<bool> Purchase100::marked;
 
 TEST_F(Purchase100, EveryLineHasTheExactShapeAndARunningNumber)
 {

@@ -5,7 +5,7 @@
  * Every line is parsed back into its six numbers and checked for itself;
  * the whole listing is held against a count by dynamic programming.
  */
-#include "harness.h"
+#include "expected_output.h"
 #include "listing.h"
 #include "reference.h"
 
@@ -14,14 +14,13 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
-#include <regex>
 
 namespace {
 
 using Set = std::array<int, 6>;
 
 const std::string number = "(0|[1-9][0-9]*)";
-const std::regex line_shape("^" + number + " : (?:" + number + " ){6}$");
+const LineShape line_shape("^" + number + " : (?:" + number + " ){6}$");
 
 /* The lines end with the last newline; the closing line follows. */
 Listing parse(const std::string &out)
@@ -47,18 +46,16 @@ std::string text_of(const Set &set)
 
 class Subsets36 : public testing::Test {
 protected:
-	static void SetUpTestSuite()
+	/* In each case's SetUp, where a run that cannot start fails the case. */
+	void SetUp() override
 	{
 		listing = parse(output_of("subsets36"));
 		for (const std::vector<int> &numbers : listing.numbers)
 			sets.push_back(set_of(numbers));
 	}
-	static Listing listing;
-	static std::vector<Set> sets;
+	Listing listing;
+	std::vector<Set> sets;
 };
-
-Listing Subsets36::listing;
-std::vector<Set> Subsets36::sets;
 
 TEST_F(Subsets36, EveryLineHasTheExactShapeAndARunningNumber)
 {

@@ -1,0 +1,328 @@
+/*
+ * process.cpp - start programs by fork and exec with the standard streams
+ * put in place, hold their descriptors and wait for their end.
+ */
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef PROGRAM_DEFAULT_DIR
+#error "PROGRAM_DEFAULT_DIR must name the folder of the built programs"
+#endif
+#ifndef PROGRAM_NAMES
+#error "PROGRAM_NAMES must list the programs, separated by blanks"
+#endif
+
+namespace {
+
+std::vector<std::string> words_of(const std::string &text)
+{
+	std::vector<std::string> words;
+	std::istringstream stream(text);
+	for (std::string word; stream >> word;)
+		words.push_back(word);
+	return words;
+}
+
+/* The command that runs a program: the launcher's words, then its path. */
+std::vector<std::string> command_for(const std::string &path, const std::vector<std::string> &arguments)
+{
+	std::vector<std::string> command = words_of(setting("PROGRAM_LAUNCHER", ""));
+	command.push_back(path);
+	command.insert(command.end(), arguments.begin(), arguments.end());
+	return command;
+}
+
+/*
+ * In the child: put the standard streams in place and become the program.
+ * Each stream's descriptor is first copied above the standard ones, so
+ * that putting one in place cannot overwrite another (a test runner
+ * started without a standard stream hands that number to the next
+ * descriptor opened); dup2 then always makes a new descriptor, which is
+ * kept open across exec.
+ */
+[[noreturn]] void become_program(const std::vector<char *> &argv, const StandardStreams &streams,
+				 const StartOptions &options)
+{
+	setsid();
+	if (options.controlling_terminal >= 0)
+		ioctl(options.controlling_terminal, TIOCSCTTY, 0);
+	int sources[] = { streams.input, streams.output, streams.error };
+	for (int &fd : sources)
+		if (fd >= 0 && fd <= STDERR_FILENO)
+			fd = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+	for (int target = STDIN_FILENO; target <= STDERR_FILENO; target++) {
+		if (sources[target] >= 0)
+			dup2(sources[target], target);
+		else
+			close(target);
+	}
+	for (int signal_number : { SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT })
+		signal(signal_number, signal_number == options.ignored_signal ? SIG_IGN : SIG_DFL);
+	struct rlimit no_core = { 0, 0 };
+	setrlimit(RLIMIT_CORE, &no_core);
+	execvp(argv[0], argv.data());
+	std::string why = std::string("cannot execute ") + argv[0] + ": " + std::strerror(errno) + "\n";
+	if (write(STDERR_FILENO, why.data(), why.size()) < 0)
+		_exit(127);
+	_exit(127);
+}
+
+/*
+ * Append the program file's path to the file PROGRAM_LAUNCH_LOG names, if
+ * any, as one line written at once, so that test processes writing side
+ * by side never mix their lines.
+ */
+void note_launch(const std::string &path)
+{
+	std::string log = setting("PROGRAM_LAUNCH_LOG", "");
+	if (log.empty())
+		return;
+	Descriptor file(open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+	if (!file.is_open())
+		setup_failed("open " + log);
+	std::string line = path + "\n";
+	if (write(file.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+		setup_failed("write " + log);
+}
+
+} // namespace
+
+const std::vector<std::string> all_programs = words_of(PROGRAM_NAMES);
+
+double seconds_since(Clock::time_point start)
+{
+	return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string setting(const char *variable, const char *fallback)
+{
+	const char *value = std::getenv(variable);
+	return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::string program_path(const std::string &name)
+{
+	std::string path = setting("PROGRAM_DIR", PROGRAM_DEFAULT_DIR) + "/" + name + setting("PROGRAM_SUFFIX", "");
+	if (path[0] == '/')
+		return path;
+	std::vector<char> here(4096);
+	if (getcwd(here.data(), here.size()) == nullptr)
+		setup_failed("getcwd");
+	return std::string(here.data()) + "/" + path;
+}
+
+SetupFailure::SetupFailure(const std::string &call, int error)
+	: std::runtime_error(call + " failed: " + std::strerror(error))
+{
+}
+
+void setup_failed(const std::string &call)
+{
+	throw SetupFailure(call, errno);
+}
+
+Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
+{
+	if (this != &other) {
+		reset(other.fd_);
+		other.fd_ = -1;
+	}
+	return *this;
+}
+
+void Descriptor::reset(int fd)
+{
+	if (fd_ >= 0)
+		close(fd_);
+	fd_ = fd;
+}
+
+void set_close_on_exec(int fd)
+{
+	if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
+		setup_failed("fcntl F_SETFD");
+}
+
+void set_non_blocking(int fd)
+{
+	int flags = fcntl(fd, F_GETFL);
+	if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+		setup_failed("fcntl F_SETFL");
+}
+
+Pipe make_pipe()
+{
+	int ends[2];
+	if (pipe(ends) != 0)
+		setup_failed("pipe");
+	Pipe made{ Descriptor(ends[0]), Descriptor(ends[1]) };
+	set_close_on_exec(made.read.get());
+	set_close_on_exec(made.write.get());
+	return made;
+}
+
+Descriptor open_file(const char *path, int flags)
+{
+	Descriptor file(open(path, flags | O_CLOEXEC));
+	if (!file.is_open())
+		setup_failed(std::string("open ") + path);
+	return file;
+}
+
+Descriptor temporary_file()
+{
+	char path[] = "/tmp/harness-output-XXXXXX";
+	Descriptor file(mkstemp(path));
+	if (!file.is_open())
+		setup_failed("mkstemp");
+	unlink(path);
+	set_close_on_exec(file.get());
+	return file;
+}
+
+bool read_ready(int fd, std::string &buffer)
+{
+	char chunk[4096];
+	for (;;) {
+		ssize_t got = read(fd, chunk, sizeof chunk);
+		if (got > 0)
+			buffer.append(chunk, static_cast<size_t>(got));
+		else if (got < 0 && errno == EINTR)
+			continue;
+		else
+			return got < 0 && errno == EAGAIN;
+	}
+}
+
+std::string contents(int fd)
+{
+	std::string text;
+	char chunk[4096];
+	ssize_t got;
+	while ((got = pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()))) > 0)
+		text.append(chunk, static_cast<size_t>(got));
+	return text;
+}
+
+std::string output_text(const std::string &bytes)
+{
+	if (setting("PROGRAM_LINE_ENDINGS", "lf") != "crlf")
+		return bytes;
+	std::string text;
+	for (size_t i = 0; i < bytes.size(); i++) {
+		if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+			continue;
+		if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+			text += "<newline without carriage return>";
+		text += bytes[i];
+	}
+	return text;
+}
+
+Child::~Child()
+{
+	kill_and_reap();
+}
+
+Child::Child(Child &&other) noexcept
+	: pid_(other.pid_), reaped_(other.reaped_), exited_(other.exited_), exit_status_(other.exit_status_),
+	  signal_(other.signal_)
+{
+	other.pid_ = -1;
+}
+
+Child &Child::operator=(Child &&other) noexcept
+{
+	if (this != &other) {
+		kill_and_reap();
+		pid_ = other.pid_;
+		reaped_ = other.reaped_;
+		exited_ = other.exited_;
+		exit_status_ = other.exit_status_;
+		signal_ = other.signal_;
+		other.pid_ = -1;
+	}
+	return *this;
+}
+
+void Child::kill_and_reap()
+{
+	if (send(SIGKILL))
+		wait();
+}
+
+void Child::note_status(int status)
+{
+	reaped_ = true;
+	exited_ = WIFEXITED(status);
+	exit_status_ = exited_ ? WEXITSTATUS(status) : -1;
+	signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool Child::ended()
+{
+	if (pid_ <= 0 || reaped_)
+		return true;
+	int status = 0;
+	pid_t found;
+	while ((found = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR)
+		;
+	if (found < 0)
+		setup_failed("waitpid");
+	if (found == pid_)
+		note_status(status);
+	return reaped_;
+}
+
+void Child::wait()
+{
+	if (pid_ <= 0 || reaped_)
+		return;
+	int status = 0;
+	pid_t found;
+	while ((found = waitpid(pid_, &status, 0)) < 0 && errno == EINTR)
+		;
+	/* Only a process that is not this one's child fails here: there is nothing left to wait for. */
+	if (found == pid_)
+		note_status(status);
+	else
+		reaped_ = true;
+}
+
+bool Child::send(int signal_number)
+{
+	if (pid_ <= 0 || reaped_)
+		return false;
+	return kill(pid_, signal_number) == 0;
+}
+
+Child start_program(const std::string &name, const std::vector<std::string> &arguments,
+		    const StandardStreams &streams, const StartOptions &options)
+{
+	std::string path = program_path(name);
+	std::vector<std::string> command = command_for(path, arguments);
+	std::vector<char *> argv;
+	argv.reserve(command.size() + 1);
+	for (std::string &word : command)
+		argv.push_back(word.data());
+	argv.push_back(nullptr);
+	note_launch(path);
+
+	pid_t pid = fork();
+	if (pid < 0)
+		setup_failed("fork");
+	if (pid == 0)
+		become_program(argv, streams, options);
+	return Child(pid);
+}

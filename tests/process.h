@@ -1,0 +1,193 @@
+/*
+ * process.h - start a built program as a black box, with the standard
+ * streams a test chooses, and follow it until it ends.
+ *
+ * run.h runs a program with its ends redirected; terminal.h runs one on a
+ * pseudo-terminal.  Both start it by start_program() below, the one place
+ * that forks and executes, and hold it as a Child, which sends a signal
+ * only to a program it started and has not yet reaped.
+ *
+ * A call that sets up a run (a pipe, a file, a terminal, fork) and fails
+ * throws SetupFailure, whose message names the call and its error; the
+ * case fails there, and every descriptor opened so far is closed, being
+ * held as a Descriptor.
+ *
+ * Which programs run, and how, comes from the environment, with the build's
+ * own programs as the default:
+ *	PROGRAM_DIR		the folder that holds the programs
+ *	PROGRAM_SUFFIX		appended to each name (".exe")
+ *	PROGRAM_LAUNCHER	a command that runs each program ("wine",
+ *				"qemu-aarch64-static")
+ *	PROGRAM_LINE_ENDINGS	"crlf" when each newline is written as "\r\n"
+ *				(Windows text mode); the helpers then check
+ *				that every newline is one and turn it into "\n"
+ *	PROGRAM_LAUNCHER_REPORT	the start of the line a launcher writes to
+ *				standard error of its own when the program
+ *				dies by a signal ("qemu: uncaught target
+ *				signal "); such lines are not the program's
+ *	PROGRAM_TERMINAL	"console" when the launcher puts a console of
+ *				its own between the program and a terminal
+ *				(Wine); by default the program is handed the
+ *				terminal itself (natively, and under qemu-user)
+ *	PROGRAM_LAUNCH_LOG	a file to which each program's path, as it is
+ *				started (PROGRAM_DIR/NAME+PROGRAM_SUFFIX,
+ *				made absolute), is appended as a line
+ * CTest also sets PROGRAM_OUTPUT_FOLDER, for the outputs it saves for the
+ * cases (expected_output.h).
+ */
+#ifndef PROCESS_H
+#define PROCESS_H
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+/* The programs, for tables of cases that hold for each of them. */
+extern const std::vector<std::string> all_programs;
+
+/*
+ * The time limits.  A whole run is given search_seconds: the slowest search
+ * takes a few seconds at most, even under the sanitizers on two cores with
+ * the suite running side by side.  Once a program's output is complete,
+ * its next step (entering the key wait, ending after a key) takes
+ * milliseconds, and a case that waits settle_seconds for it has failed.
+ */
+const double search_seconds = 60;
+const double settle_seconds = 5;
+
+using Clock = std::chrono::steady_clock;
+double seconds_since(Clock::time_point start);
+
+/* A variable of the environment, or fallback when it is unset or empty. */
+std::string setting(const char *variable, const char *fallback);
+
+/* The file a program is started from: PROGRAM_DIR/NAME+PROGRAM_SUFFIX, made absolute. */
+std::string program_path(const std::string &name);
+
+/* A call that sets up a run has failed: "call: error text". */
+class SetupFailure : public std::runtime_error {
+public:
+	SetupFailure(const std::string &call, int error);
+};
+
+/* Throw SetupFailure for call and the errno it left. */
+[[noreturn]] void setup_failed(const std::string &call);
+
+/* An open file descriptor, closed when its holder goes. */
+class Descriptor {
+public:
+	Descriptor() = default;
+	explicit Descriptor(int fd) : fd_(fd) {}
+	~Descriptor() { reset(); }
+	Descriptor(Descriptor &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+	Descriptor &operator=(Descriptor &&other) noexcept;
+	Descriptor(const Descriptor &) = delete;
+	Descriptor &operator=(const Descriptor &) = delete;
+
+	int get() const { return fd_; }
+	bool is_open() const { return fd_ >= 0; }
+	/* Close the descriptor held, and hold fd instead. */
+	void reset(int fd = -1);
+
+private:
+	int fd_ = -1;
+};
+
+/*
+ * Every descriptor the harness opens is closed when a program starts, so
+ * that a program holds no end of a pipe or terminal but those it is given
+ * as its standard streams (a pipe's reader sees end of file only when no
+ * writer is left).
+ */
+struct Pipe {
+	Descriptor read;
+	Descriptor write;
+};
+Pipe make_pipe();
+Descriptor open_file(const char *path, int flags);
+/* An unlinked temporary file, open for reading and writing. */
+Descriptor temporary_file();
+void set_close_on_exec(int fd);
+void set_non_blocking(int fd);
+
+/*
+ * Append all that fd has ready to buffer, without blocking (fd is set
+ * non-blocking).  False once fd is at end of file or fails (a terminal
+ * whose other side has gone reads EIO).
+ */
+bool read_ready(int fd, std::string &buffer);
+/* All of a regular file's bytes. */
+std::string contents(int fd);
+/*
+ * What a program wrote, its newlines as "\n": under PROGRAM_LINE_ENDINGS
+ * crlf each "\r\n" becomes "\n", and a newline that came without its "\r"
+ * is flagged in the text.
+ */
+std::string output_text(const std::string &bytes);
+
+/* A started program, until it has ended and been reaped. */
+class Child {
+public:
+	Child() = default;
+	explicit Child(pid_t pid) : pid_(pid) {}
+	/* A program still running when its Child goes is killed and reaped. */
+	~Child();
+	Child(Child &&other) noexcept;
+	Child &operator=(Child &&other) noexcept;
+	Child(const Child &) = delete;
+	Child &operator=(const Child &) = delete;
+
+	/* True once the program has ended; it is reaped then. */
+	bool ended();
+	/* Wait for the program to end. */
+	void wait();
+	/*
+	 * Send the program a signal; false, sending nothing, when there is
+	 * no program or it has ended and been reaped, so that its process id
+	 * may be another's by now.
+	 */
+	bool send(int signal_number);
+
+	bool exited() const { return exited_; }	/* by exit, not by a signal */
+	int exit_status() const { return exit_status_; }
+	int signal() const { return signal_; }
+
+private:
+	void note_status(int status);
+	void kill_and_reap();
+
+	pid_t pid_ = -1;
+	bool reaped_ = false;
+	bool exited_ = false;
+	int exit_status_ = -1;
+	int signal_ = 0;
+};
+
+/* The standard streams a program starts with; -1 starts it with that stream closed. */
+struct StandardStreams {
+	int input = -1;
+	int output = -1;
+	int error = -1;
+};
+
+struct StartOptions {
+	/* A signal the program starts with ignored, as under nohup; 0 for none. */
+	int ignored_signal = 0;
+	/* A terminal that becomes the program's controlling terminal; -1 for none. */
+	int controlling_terminal = -1;
+};
+
+/*
+ * Start the program name, under its launcher, in a session of its own.
+ * The signals a program handles start at their default action, whatever
+ * the test runner was given, unless options ignore one; a program that
+ * SIGQUIT ends leaves no core file behind.  When the program cannot be
+ * executed, it says why on its standard error and ends with 127.
+ */
+Child start_program(const std::string &name, const std::vector<std::string> &arguments,
+		    const StandardStreams &streams, const StartOptions &options = {});
+
+#endif

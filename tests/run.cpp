@@ -1,0 +1,132 @@
+/*
+ * run.cpp - start a program on pipes, files or devices, read its pipes as
+ * it writes, and wait for its end or its time limit.
+ */
+#include "run.h"
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+/* The program's standard input, and the test's hold on what it leaves unread. */
+Descriptor open_input(const RunOptions &options)
+{
+	if (options.input == Input::null_device)
+		return open_file("/dev/null", O_RDONLY);
+	Pipe input = make_pipe();
+	/* The data is small enough to sit in the pipe whole. */
+	const std::string &data = options.input_data;
+	if (write(input.write.get(), data.data(), data.size()) != static_cast<ssize_t>(data.size()))
+		setup_failed("write to the input pipe");
+	return std::move(input.read);
+}
+
+/* The program's standard output, and where the test reads it back. */
+struct OutputEnds {
+	Descriptor program;	/* closed for Output::closed */
+	Descriptor capture;	/* for Output::pipe and Output::file */
+};
+
+OutputEnds open_output(Output output)
+{
+	OutputEnds ends;
+	switch (output) {
+	case Output::pipe: {
+		Pipe pipe = make_pipe();
+		ends.program = std::move(pipe.write);
+		ends.capture = std::move(pipe.read);
+		set_non_blocking(ends.capture.get());
+		break;
+	}
+	case Output::file:
+		ends.program = temporary_file();
+		ends.capture.reset(dup(ends.program.get()));
+		if (!ends.capture.is_open())
+			setup_failed("dup");
+		set_close_on_exec(ends.capture.get());
+		break;
+	case Output::closed:
+		break;
+	case Output::full_device:
+		ends.program = open_file("/dev/full", O_WRONLY);
+		break;
+	case Output::broken_pipe:
+		/* The reading end goes as this block ends. */
+		ends.program = make_pipe().write;
+		break;
+	}
+	return ends;
+}
+
+/*
+ * Read standard output (when it is a pipe) and standard error as the
+ * program writes, so that it never blocks, until both are at end of file
+ * or the time is up.
+ */
+void read_pipes(int output, int error, Clock::time_point start, double timeout_seconds, std::string &out,
+		std::string &err)
+{
+	bool reading_out = output >= 0;
+	bool reading_err = true;
+	while ((reading_out || reading_err) && seconds_since(start) < timeout_seconds) {
+		struct pollfd fds[2] = { { reading_out ? output : -1, POLLIN, 0 },
+					 { reading_err ? error : -1, POLLIN, 0 } };
+		if (poll(fds, 2, 100) <= 0)
+			continue;
+		if (reading_out && (fds[0].revents & (POLLIN | POLLHUP)))
+			reading_out = read_ready(output, out);
+		if (reading_err && (fds[1].revents & (POLLIN | POLLHUP)))
+			reading_err = read_ready(error, err);
+	}
+}
+
+/* The pipes are at end of file, but the program may not have ended yet: wait, then kill it at the limit. */
+bool ends_in_time(Child &child, Clock::time_point start, double timeout_seconds)
+{
+	while (!child.ended())
+		if (seconds_since(start) < timeout_seconds) {
+			usleep(10000);
+		} else {
+			child.send(SIGKILL);
+			child.wait();
+			return false;
+		}
+	return true;
+}
+
+} // namespace
+
+RunResult run_program(const std::string &name, const RunOptions &options)
+{
+	Descriptor input = open_input(options);
+	OutputEnds output = open_output(options.output);
+	Pipe error = make_pipe();
+	Child child = start_program(name, options.arguments, { input.get(), output.program.get(), error.write.get() });
+	/* The program holds its ends now; the pipes end when it has gone. */
+	output.program.reset();
+	error.write.reset();
+
+	RunResult result;
+	std::string out_bytes;
+	Clock::time_point start = Clock::now();
+	read_pipes(options.output == Output::pipe ? output.capture.get() : -1, error.read.get(), start,
+		   options.timeout_seconds, out_bytes, result.err);
+	result.timed_out = !ends_in_time(child, start, options.timeout_seconds);
+	result.exited = child.exited();
+	result.exit_status = child.exit_status();
+	result.signal = child.signal();
+
+	if (options.output == Output::file)
+		out_bytes = contents(output.capture.get());
+	result.out = output_text(out_bytes);
+	/* The write end is closed: what the program left reads to end of file. */
+	if (options.input == Input::pipe_with_data) {
+		set_non_blocking(input.get());
+		read_ready(input.get(), result.unread);
+	}
+	return result;
+}

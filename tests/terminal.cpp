@@ -1,0 +1,241 @@
+/*
+ * terminal.cpp - a pseudo-terminal by the POSIX calls alone, a program
+ * started with it as its controlling terminal, and the screen read as the
+ * program writes.
+ */
+#include "terminal.h"
+
+#include "text.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+bool terminal_behind_console()
+{
+	return setting("PROGRAM_TERMINAL", "direct") == "console";
+}
+
+Terminal::Terminal(const std::string &name, const TerminalOptions &options)
+{
+	open_pseudo_terminal();
+	Pipe error = make_pipe();
+	StandardStreams streams{ slave_.get(), slave_.get(), error.write.get() };
+	Descriptor null_input;
+	Descriptor null_output;
+	if (options.input == End::null_device) {
+		null_input = open_file("/dev/null", O_RDONLY);
+		streams.input = null_input.get();
+	}
+	if (options.output == End::file) {
+		output_file_ = temporary_file();
+		streams.output = output_file_.get();
+	} else if (options.output == End::null_device) {
+		null_output = open_file("/dev/null", O_WRONLY);
+		streams.output = null_output.get();
+	}
+	type_ahead(options.typed_ahead);
+
+	StartOptions start;
+	start.ignored_signal = options.ignored_signal;
+	start.controlling_terminal = slave_.get();
+	child_ = start_program(name, {}, streams, start);
+	error_pipe_ = std::move(error.read);
+	set_non_blocking(error_pipe_.get());
+}
+
+/*
+ * The master side, then the slave side by the name the master gives.
+ * Neither becomes the test's controlling terminal.
+ */
+void Terminal::open_pseudo_terminal()
+{
+	master_.reset(posix_openpt(O_RDWR | O_NOCTTY));
+	if (!master_.is_open())
+		setup_failed("posix_openpt");
+	set_close_on_exec(master_.get());
+	if (grantpt(master_.get()) != 0)
+		setup_failed("grantpt");
+	if (unlockpt(master_.get()) != 0)
+		setup_failed("unlockpt");
+	const char *slave_name = ptsname(master_.get());
+	if (slave_name == nullptr)
+		setup_failed("ptsname");
+	slave_ = open_file(slave_name, O_RDWR | O_NOCTTY);
+	struct winsize size {};
+	size.ws_row = 24;
+	size.ws_col = 80;
+	if (ioctl(slave_.get(), TIOCSWINSZ, &size) != 0)
+		setup_failed("ioctl TIOCSWINSZ");
+	set_non_blocking(master_.get());
+}
+
+/* Type ahead, and let the terminal echo it before the program starts. */
+void Terminal::type_ahead(const std::string &keys)
+{
+	type(keys);
+	Clock::time_point start = Clock::now();
+	while (!ends_with(screen_, keys) && seconds_since(start) < settle_seconds)
+		read_available(10);
+}
+
+/* Take what the screen shows within timeout_ms; false when nothing came. */
+bool Terminal::read_available(int timeout_ms)
+{
+	size_t before = screen_.size();
+	struct pollfd output = { master_.get(), POLLIN, 0 };
+	if (poll(&output, 1, timeout_ms) > 0) {
+		/*
+		 * A program at a terminal may write a few bytes at a time:
+		 * let a millisecond's writes gather, so that the screen is
+		 * taken in a few reads, not in one for every write.
+		 */
+		usleep(1000);
+		read_ready(master_.get(), screen_);
+	}
+	return screen_.size() > before;
+}
+
+bool Terminal::read_until_screen_ends_with(const std::string &text)
+{
+	return read_screen_until([&text](const std::string &screen) { return ends_with(screen, text); }, true);
+}
+
+bool Terminal::read_until_screen_shows(const std::function<bool(const std::string &)> &shown)
+{
+	return read_screen_until(shown, false);
+}
+
+bool Terminal::read_screen_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails)
+{
+	Clock::time_point start = Clock::now();
+	Clock::time_point last_output = start;
+	while (!shown(screen_)) {
+		bool was_running = running();
+		if (seconds_since(start) >= search_seconds)
+			return false;
+		/*
+		 * The frame flushes its output before it enters the key wait,
+		 * so a program quiet in key mode has written all it will.
+		 */
+		if (quiet_key_mode_fails && in_key_mode() && seconds_since(last_output) >= settle_seconds)
+			return false;
+		if (read_available(50))
+			last_output = Clock::now();
+		/* Ended, and all it wrote is read: the text will not come. */
+		if (!was_running && !shown(screen_))
+			return false;
+	}
+	return true;
+}
+
+std::string Terminal::file_output() const
+{
+	return output_file_.is_open() ? output_text(contents(output_file_.get())) : "";
+}
+
+bool Terminal::wait_for_file_output(size_t bytes)
+{
+	Clock::time_point start = Clock::now();
+	while (file_output().size() < bytes) {
+		if (!running() || seconds_since(start) >= search_seconds)
+			return file_output().size() >= bytes;
+		read_available(20);
+	}
+	return true;
+}
+
+struct termios Terminal::settings() const
+{
+	struct termios now {};
+	tcgetattr(slave_.get(), &now);
+	return now;
+}
+
+bool Terminal::in_key_mode() const
+{
+	return !(settings().c_lflag & ICANON);
+}
+
+bool Terminal::wait_for_key_mode(double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (seconds_since(start) < seconds) {
+		if (in_key_mode())
+			return true;
+		read_available(10);
+	}
+	return false;
+}
+
+int Terminal::queued_input() const
+{
+	int count = -1;
+	ioctl(slave_.get(), FIONREAD, &count);
+	return count;
+}
+
+void Terminal::type(const std::string &keys)
+{
+	for (size_t sent = 0; sent < keys.size();) {
+		ssize_t wrote = write(master_.get(), keys.data() + sent, keys.size() - sent);
+		if (wrote > 0)
+			sent += static_cast<size_t>(wrote);
+		else if (wrote < 0 && errno != EINTR && errno != EAGAIN)
+			setup_failed("write to the terminal");
+	}
+}
+
+bool Terminal::send_signal(int signal_number)
+{
+	return running() && child_.send(signal_number);
+}
+
+/*
+ * Closing the master side hangs the terminal up: the program's session
+ * gets SIGHUP, and its reads end.  The test's own descriptor of the
+ * terminal is dead from then on, and goes too.
+ */
+void Terminal::hang_up()
+{
+	master_.reset();
+	slave_.reset();
+}
+
+bool Terminal::running()
+{
+	return !child_.ended();
+}
+
+bool Terminal::wait_for_exit(double seconds)
+{
+	Clock::time_point start = Clock::now();
+	while (running() && seconds_since(start) < seconds)
+		read_available(20);
+	read_available(0);
+	return !running();
+}
+
+std::string Terminal::error_output()
+{
+	std::string err;
+	read_ready(error_pipe_.get(), err);
+	std::string report = setting("PROGRAM_LAUNCHER_REPORT", "");
+	if (report.empty())
+		return err;
+	std::string own;
+	for (const std::string &line : split_lines(err))
+		if (line.compare(0, report.size(), report) != 0)
+			own += line + "\n";
+	return own;
+}
+
+bool same_settings(const struct termios &a, const struct termios &b)
+{
+	return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+	       a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}

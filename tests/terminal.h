@@ -1,0 +1,111 @@
+/*
+ * terminal.h - run a built program on a pseudo-terminal, as a person at a
+ * terminal would, type keys, read the screen and look at the terminal's
+ * settings.  process.h says where the programs come from.
+ */
+#ifndef TERMINAL_H
+#define TERMINAL_H
+
+#include "process.h"
+
+#include <functional>
+#include <string>
+
+#include <termios.h>
+
+/*
+ * True when a program at a terminal talks to a console of its launcher's,
+ * not to the terminal: what reaches the screen is that console's drawing,
+ * and the terminal's settings are the console's, not the program's.
+ */
+bool terminal_behind_console();
+
+/* Where a standard stream of a program at a terminal goes. */
+enum class End {
+	terminal,	/* the pseudo-terminal */
+	file,		/* a regular file (standard output only) */
+	null_device,	/* /dev/null */
+};
+
+struct TerminalOptions {
+	End input = End::terminal;
+	End output = End::terminal;
+	/* A signal the program starts with ignored, as under nohup; 0 for none. */
+	int ignored_signal = 0;
+	/* Keys typed, and echoed, before the program starts. */
+	std::string typed_ahead;
+};
+
+/*
+ * A program on a pseudo-terminal of 24 lines of 80 columns, its
+ * controlling terminal.  Standard input and output are the terminal unless
+ * the options say otherwise.  Standard error is a pipe, so that a test can
+ * see it stays empty.  Every signal the program handles starts at its
+ * default action unless the options ignore one.
+ */
+class Terminal {
+public:
+	explicit Terminal(const std::string &name, const TerminalOptions &options = {});
+
+	/*
+	 * Read the screen until it ends with text.  False when the program
+	 * ends first, when it has gone quiet in its key wait for
+	 * settle_seconds (its output is complete, and not text), or after
+	 * search_seconds.
+	 */
+	bool read_until_screen_ends_with(const std::string &text);
+	/*
+	 * Read the screen until shown(screen) holds; false when the program
+	 * ends first or after search_seconds.  For a console that draws its
+	 * text with cursor movements, whose bytes a test cannot foresee.
+	 */
+	bool read_until_screen_shows(const std::function<bool(const std::string &)> &shown);
+	/* Everything the program has shown, "\r\n" as the terminal shows it. */
+	const std::string &screen() const { return screen_; }
+	/* What the program wrote to its standard output, when that is a file (newlines normalised). */
+	std::string file_output() const;
+	/* Wait until that file holds bytes bytes; false when the program ends first or after search_seconds. */
+	bool wait_for_file_output(size_t bytes);
+
+	/* True while the terminal is out of canonical mode (a key wait). */
+	bool in_key_mode() const;
+	/* Wait until the terminal leaves canonical mode; false at the limit. */
+	bool wait_for_key_mode(double seconds = settle_seconds);
+	struct termios settings() const;
+	/* Bytes queued on the terminal's input and not yet read. */
+	int queued_input() const;
+
+	void type(const std::string &keys);
+	/* Send the program a signal; false when it has already ended, and nothing is sent. */
+	bool send_signal(int signal_number);
+	/* Hang the terminal up, as when a modem line drops. */
+	void hang_up();
+	bool running();
+	/* Wait for the program to end, reading the screen meanwhile. */
+	bool wait_for_exit(double seconds = settle_seconds);
+
+	bool exited() const { return child_.exited(); }
+	int exit_status() const { return child_.exit_status(); }
+	int signal() const { return child_.signal(); }
+	/* What the program wrote to standard error; its launcher's report of a signal left out. */
+	std::string error_output();
+
+private:
+	void open_pseudo_terminal();
+	void type_ahead(const std::string &keys);
+	bool read_available(int timeout_ms);
+	bool read_screen_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails);
+
+	Descriptor master_;
+	Descriptor slave_;
+	Descriptor error_pipe_;
+	Descriptor output_file_;
+	std::string screen_;
+	/* Last, so that a program still running is killed before its terminal closes. */
+	Child child_;
+};
+
+/* The settings fields that a program could change and must put back. */
+bool same_settings(const struct termios &a, const struct termios &b);
+
+#endif

@@ -1,0 +1,98 @@
+/*
+ * text.cpp - find where two texts first differ and show that place, its
+ * control characters escaped; split text into lines; take the characters
+ * a screen shows.
+ */
+#include "text.h"
+
+#include <cctype>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+/* Text for a message: control characters as C escapes, at most width characters from start. */
+std::string excerpt(const std::string &text, size_t start, size_t width)
+{
+	std::string shown;
+	for (size_t i = start; i < text.size() && i < start + width && text[i] != '\n'; i++) {
+		unsigned char c = static_cast<unsigned char>(text[i]);
+		if (c == '\r') {
+			shown += "\\r";
+		} else if (c < 0x20 || c == 0x7f) {
+			char code[8];
+			std::snprintf(code, sizeof code, "\\x%02x", c);
+			shown += code;
+		} else {
+			shown += static_cast<char>(c);
+		}
+	}
+	return shown;
+}
+
+} // namespace
+
+struct LineShape::Compiled {
+	std::regex regex;
+};
+
+LineShape::LineShape(const std::string &pattern) : compiled_(std::make_shared<Compiled>(Compiled{ std::regex(pattern) }))
+{
+}
+
+bool LineShape::matches(const std::string &line) const
+{
+	return std::regex_match(line, compiled_->regex);
+}
+
+testing::AssertionResult same_text(const std::string &actual, const std::string &expected)
+{
+	if (actual == expected)
+		return testing::AssertionSuccess();
+	size_t at = 0;
+	while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+		at++;
+	size_t line = 1;
+	size_t line_start = 0;
+	for (size_t i = 0; i < at; i++)
+		if (expected[i] == '\n') {
+			line++;
+			line_start = i + 1;
+		}
+	/* A window of the line that opens a little before the difference. */
+	const size_t before = 40;
+	size_t from = at - line_start > before ? at - before : line_start;
+	return testing::AssertionFailure()
+	       << "the texts differ first at line " << line << ", column " << at - line_start + 1 << " (lengths "
+	       << actual.size() << " and " << expected.size() << " bytes); from column " << from - line_start + 1
+	       << ":\n  actual:   \"" << excerpt(actual, from, 120) << "\"" << (at >= actual.size() ? " (ends here)" : "")
+	       << "\n  expected: \"" << excerpt(expected, from, 120) << "\""
+	       << (at >= expected.size() ? " (ends here)" : "");
+}
+
+std::vector<std::string> split_lines(const std::string &text)
+{
+	std::vector<std::string> lines;
+	size_t start = 0;
+	for (size_t newline; (newline = text.find('\n', start)) != std::string::npos; start = newline + 1)
+		lines.push_back(text.substr(start, newline - start));
+	if (start < text.size())
+		lines.push_back(text.substr(start));
+	return lines;
+}
+
+bool ends_with(const std::string &text, const std::string &end)
+{
+	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string visible(const std::string &screen)
+{
+	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
+	std::string text;
+	for (char c : std::regex_replace(screen, escape_sequence, ""))
+		if (!std::isspace(static_cast<unsigned char>(c)))
+			text += c;
+	return text;
+}

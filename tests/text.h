@@ -1,0 +1,56 @@
+/*
+ * text.h - compare a program's text with the expected one, and tell in a
+ * few lines where they differ.
+ */
+#ifndef TEXT_H
+#define TEXT_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing {
+class AssertionResult;
+}
+
+/*
+ * actual == expected, told in a few lines however long the texts are: on a
+ * difference, the line and column where it first is, that line on both
+ * sides (a window of it around the difference, control characters
+ * escaped), and both lengths.  Comparing long texts with EXPECT_EQ would
+ * have GoogleTest print both and build a line diff of them, which for the
+ * longest outputs takes gigabytes.
+ */
+testing::AssertionResult same_text(const std::string &actual, const std::string &expected);
+
+/* Split text into lines at "\n"; a last line without newline is kept. */
+std::vector<std::string> split_lines(const std::string &text);
+
+bool ends_with(const std::string &text, const std::string &end);
+
+/*
+ * The characters a screen shows: the text without escape sequences (CSI:
+ * ESC, '[', parameters, one final letter), blanks or line breaks.  The
+ * console of Windows under Wine draws each character between cursor
+ * sequences and a blank as a cursor step, so this is what stays the same
+ * on every console.
+ */
+std::string visible(const std::string &screen);
+
+/*
+ * The shape of a solution line: a regular expression (ECMAScript, as
+ * std::regex reads it) that the whole line must match.  It is compiled,
+ * and std::regex instantiated, in text.cpp alone, which keeps the other
+ * files quick to build.
+ */
+class LineShape {
+public:
+	explicit LineShape(const std::string &pattern);
+	bool matches(const std::string &line) const;
+
+private:
+	struct Compiled;
+	std::shared_ptr<const Compiled> compiled_;
+};
+
+#endif
