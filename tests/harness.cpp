@@ -443,6 +443,8 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 			dup2(options.output == End::file ? output_file_ : open("/dev/null", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
 		dup2(error_ends[1], STDERR_FILENO);
 		keep_standard_streams();
+		if (options.before_start)
+			options.before_start();
 		exec_command(command, options.ignored_signal);
 	}
 	close(error_ends[1]);

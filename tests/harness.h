@@ -112,6 +112,13 @@ struct TerminalOptions {
 	int ignored_signal = 0;
 	/* Keys typed, and echoed, before the program starts. */
 	std::string typed_ahead;
+	/*
+	 * Called in the new process once its session and standard streams
+	 * are in place, just before the program starts; the process that
+	 * returns from it becomes the program.  For a test that starts the
+	 * program in a way of its own, as a shell starts a job.
+	 */
+	std::function<void()> before_start;
 };
 
 /*
