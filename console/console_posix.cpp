@@ -5,17 +5,41 @@
  * (ICANON), echo (ECHO), the signal keys (ISIG), the literal-next key
  * (IEXTEN) and output flow control (IXON) are switched off, so that Enter
  * is not needed, nothing appears on the screen, and Ctrl-C, Ctrl-Z, Ctrl-V,
- * Ctrl-S and Ctrl-Q are keys like any other.  Exactly one byte is read.
- * The user's settings are then put back with TCSAFLUSH, which throws away
- * whatever else is queued, such as the rest of the escape sequence that an
- * arrow or function key sends, so none of it reaches the shell.
+ * Ctrl-S and Ctrl-Q are keys like any other.  Exactly one byte is read,
+ * from standard input, whether or not the terminal is the process's
+ * controlling one.  The user's settings are then put back with TCSAFLUSH,
+ * which throws away whatever else is queued, such as the rest of the
+ * escape sequence that an arrow or function key sends, so none of it
+ * reaches the shell.
  *
  * The settings are put back on every way out of the wait: after the key,
  * when the read ends with end of file or an error (the terminal hung up),
  * and when SIGTERM, SIGHUP, SIGQUIT or SIGINT arrives from outside; the
- * handler restores the settings (tcsetattr is async-signal-safe) and
- * raises the signal again with its default action.  A signal that was
- * ignored when the program started is left ignored.
+ * handler restores the settings and raises the signal again with its
+ * default action.
+ *
+ * The wait can be stopped and continued, as editors and pagers can.  On
+ * SIGTSTP (kill, or a shell's job control) the handler puts the user's
+ * settings back and stops the program with SIGTSTP's default action; once
+ * continued it puts the wait's settings on again.  SIGSTOP cannot be
+ * caught, so after it the SIGCONT handler puts them on again, without a
+ * flush, so a SIGCONT with no stop before it changes nothing, not even a
+ * key already typed.  A program started in the background is stopped by
+ * SIGTTOU when it first sets the terminal, and sets it again after fg.
+ * A window resize (SIGWINCH) is left alone and does not disturb the read.
+ *
+ * A signal that was ignored when the program started is left ignored;
+ * SIGCONT continues a stopped process whatever its action, so it is
+ * caught in any case.  The handlers call only functions that are safe in
+ * a signal handler (tcsetattr, signal, sigaction, sigprocmask, kill,
+ * getpid, raise) and leave errno as they found it.  A handler that
+ * returns interrupts the wait's own tcsetattr, read or poll, which is
+ * then made again (EINTR).
+ *
+ * A terminal whose open file description is non-blocking (O_NONBLOCK,
+ * set by another program on a terminal the shell shares) is waited on
+ * with poll until the key is there; the file's status flags are left as
+ * they are.
  */
 #include "console.h"
 
@@ -23,46 +47,130 @@
 #include <csignal>
 #include <cstdio>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-/* The terminal as the user had it; the signal handler reads it. */
-struct termios saved_settings;
+/* The terminal as the user had it, and as the wait sets it; the handlers read both. */
+struct termios user_settings;
+struct termios key_settings;
 
-/* Signals whose default action ends the process during the wait. */
-const int ending_signals[] = { SIGTERM, SIGHUP, SIGQUIT, SIGINT };
-const int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
-struct sigaction saved_actions[ending_signal_count];
+/*
+ * The signals the wait catches: first those whose default action ends the
+ * process, then the stop from a keyboard or kill, and the continue.
+ */
+const int wait_signals[] = { SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT };
+const int wait_signal_count = sizeof wait_signals / sizeof wait_signals[0];
+struct sigaction saved_actions[wait_signal_count];
+/* The wait's signals, blocked while any of their handlers runs. */
+sigset_t wait_signal_set;
+
+/* tcsetattr, made again when a handler interrupts it; false if it fails. */
+bool set_terminal(int when, const struct termios *settings)
+{
+	int result;
+	do
+		result = tcsetattr(STDIN_FILENO, when, settings);
+	while (result != 0 && errno == EINTR);
+	return result == 0;
+}
 
 void restore_and_reraise(int signal_number)
 {
-	tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
+	int saved_errno = errno;
+	set_terminal(TCSAFLUSH, &user_settings);
 	signal(signal_number, SIG_DFL);
+	errno = saved_errno;
 	/* Blocked while this handler runs; delivered, and fatal, on return. */
 	raise(signal_number);
 }
 
-void catch_ending_signals()
+/*
+ * SIGTSTP: stop with the user's settings on the terminal, as if there
+ * were no handler, and take up the wait again once continued.  In an
+ * orphaned process group the system discards the stop, and the wait goes
+ * straight on.
+ */
+void stop_with_user_settings(int)
 {
-	struct sigaction action {};
-	action.sa_handler = restore_and_reraise;
-	sigemptyset(&action.sa_mask);
-	for (int i = 0; i < ending_signal_count; i++)
-		sigaddset(&action.sa_mask, ending_signals[i]);
-	for (int i = 0; i < ending_signal_count; i++) {
-		sigaction(ending_signals[i], nullptr, &saved_actions[i]);
+	int saved_errno = errno;
+	set_terminal(TCSANOW, &user_settings);
+
+	struct sigaction default_action {};
+	struct sigaction own_action {};
+	default_action.sa_handler = SIG_DFL;
+	sigemptyset(&default_action.sa_mask);
+	sigaction(SIGTSTP, &default_action, &own_action);
+	sigset_t stop_signal;
+	sigemptyset(&stop_signal);
+	sigaddset(&stop_signal, SIGTSTP);
+	/* Pending while blocked; the stop comes as soon as it is let through. */
+	kill(getpid(), SIGTSTP);
+	sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+
+	sigprocmask(SIG_BLOCK, &stop_signal, nullptr);
+	sigaction(SIGTSTP, &own_action, nullptr);
+	set_terminal(TCSANOW, &key_settings);
+	errno = saved_errno;
+}
+
+/* SIGCONT: after any stop, the wait's settings again, with nothing flushed. */
+void put_key_settings_back(int)
+{
+	int saved_errno = errno;
+	set_terminal(TCSANOW, &key_settings);
+	errno = saved_errno;
+}
+
+void catch_wait_signals()
+{
+	sigemptyset(&wait_signal_set);
+	for (int i = 0; i < wait_signal_count; i++)
+		sigaddset(&wait_signal_set, wait_signals[i]);
+	for (int i = 0; i < wait_signal_count; i++) {
+		struct sigaction action {};
+		action.sa_mask = wait_signal_set;
+		if (wait_signals[i] == SIGTSTP)
+			action.sa_handler = stop_with_user_settings;
+		else if (wait_signals[i] == SIGCONT)
+			action.sa_handler = put_key_settings_back;
+		else
+			action.sa_handler = restore_and_reraise;
+		sigaction(wait_signals[i], nullptr, &saved_actions[i]);
 		/* A signal ignored by whoever started us (nohup) stays ignored. */
-		if (saved_actions[i].sa_handler != SIG_IGN)
-			sigaction(ending_signals[i], &action, nullptr);
+		if (saved_actions[i].sa_handler != SIG_IGN || wait_signals[i] == SIGCONT)
+			sigaction(wait_signals[i], &action, nullptr);
 	}
 }
 
-void release_ending_signals()
+void release_wait_signals()
 {
-	for (int i = 0; i < ending_signal_count; i++)
-		sigaction(ending_signals[i], &saved_actions[i], nullptr);
+	for (int i = 0; i < wait_signal_count; i++)
+		sigaction(wait_signals[i], &saved_actions[i], nullptr);
+}
+
+/*
+ * Read one byte: the key, or end of file or an error when the terminal
+ * hangs up.  On a non-blocking terminal the read finds nothing yet, and
+ * poll waits until the key is there.
+ */
+void read_key()
+{
+	for (;;) {
+		unsigned char key;
+		if (read(STDIN_FILENO, &key, 1) >= 0)
+			return;
+		if (errno == EINTR)
+			continue;
+		/* POSIX lets EAGAIN and EWOULDBLOCK differ. */
+		if (errno != EAGAIN && errno != EWOULDBLOCK)
+			return;
+		struct pollfd input = { STDIN_FILENO, POLLIN, 0 };
+		if (poll(&input, 1, -1) < 0 && errno != EINTR)
+			return;
+	}
 }
 
 /* A person is there only when both ends of the program are a terminal. */
@@ -75,29 +183,30 @@ bool at_terminal()
  * Wait for one key press and forget it.  If the settings cannot be read
  * or changed, there is no wait.  Type-ahead from during the search is
  * flushed on the way in, so the key that ends the wait is one pressed
- * after the results are on the screen.
+ * after the results are on the screen.  The user's settings go back with
+ * the wait's signals blocked, so that none of them puts the wait's
+ * settings on again; one that came meanwhile then acts as it would have
+ * before the wait.
  */
 void wait_for_key()
 {
-	if (tcgetattr(STDIN_FILENO, &saved_settings) != 0)
+	if (tcgetattr(STDIN_FILENO, &user_settings) != 0)
 		return;
 
-	struct termios key_settings = saved_settings;
+	key_settings = user_settings;
 	key_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
 	key_settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
 	key_settings.c_cc[VMIN] = 1;	/* a read returns after one byte */
 	key_settings.c_cc[VTIME] = 0;	/* and waits for it as long as it takes */
 
-	catch_ending_signals();
-	if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &key_settings) == 0) {
-		unsigned char key;
-		ssize_t got;
-		do
-			got = read(STDIN_FILENO, &key, 1);
-		while (got < 0 && errno == EINTR);
-	}
-	tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-	release_ending_signals();
+	catch_wait_signals();
+	if (set_terminal(TCSAFLUSH, &key_settings))
+		read_key();
+	sigset_t before;
+	sigprocmask(SIG_BLOCK, &wait_signal_set, &before);
+	set_terminal(TCSAFLUSH, &user_settings);
+	release_wait_signals();
+	sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 } // namespace

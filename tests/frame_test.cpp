@@ -12,6 +12,7 @@
  * too, but judge only what shows when there is such a console, so they
  * run there as well.
  */
+#include "cases.h"
 #include "expected_output.h"
 #include "run.h"
 #include "terminal.h"
@@ -29,28 +30,9 @@
 
 namespace {
 
-/* What a terminal shows of text: each newline as carriage return and newline. */
-std::string on_screen(const std::string &text)
-{
-	std::string screen;
-	for (char c : text) {
-		if (c == '\n')
-			screen += '\r';
-		screen += c;
-	}
-	return screen;
-}
-
 std::string name_of(const testing::TestParamInfo<std::string> &info)
 {
 	return info.param;
-}
-
-/* The name of a case of a program-by-case table: the program, then the case. */
-template <typename Case>
-std::string program_and_case(const testing::TestParamInfo<std::tuple<std::string, Case>> &info)
-{
-	return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
 }
 
 /*

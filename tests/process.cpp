@@ -71,6 +71,8 @@ std::vector<std::string> command_for(const std::string &path, const std::vector<
 		signal(signal_number, signal_number == options.ignored_signal ? SIG_IGN : SIG_DFL);
 	struct rlimit no_core = { 0, 0 };
 	setrlimit(RLIMIT_CORE, &no_core);
+	if (options.before_start)
+		options.before_start();
 	execvp(argv[0], argv.data());
 	std::string why = std::string("cannot execute ") + argv[0] + ": " + std::strerror(errno) + "\n";
 	if (write(STDERR_FILENO, why.data(), why.size()) < 0)

@@ -39,6 +39,7 @@
 #define PROCESS_H
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -178,6 +179,13 @@ struct StartOptions {
 	int ignored_signal = 0;
 	/* A terminal that becomes the program's controlling terminal; -1 for none. */
 	int controlling_terminal = -1;
+	/*
+	 * Called in the new process once its session, standard streams and
+	 * signals are in place, just before the program is executed; the
+	 * process that returns from it becomes the program.  For a test that
+	 * starts the program in a way of its own, as a shell starts a job.
+	 */
+	std::function<void()> before_start;
 };
 
 /*

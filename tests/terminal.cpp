@@ -43,6 +43,7 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 	StartOptions start;
 	start.ignored_signal = options.ignored_signal;
 	start.controlling_terminal = slave_.get();
+	start.before_start = options.before_start;
 	child_ = start_program(name, {}, streams, start);
 	error_pipe_ = std::move(error.read);
 	set_non_blocking(error_pipe_.get());

@@ -34,6 +34,8 @@ struct TerminalOptions {
 	int ignored_signal = 0;
 	/* Keys typed, and echoed, before the program starts. */
 	std::string typed_ahead;
+	/* As StartOptions::before_start: the program started a test's own way. */
+	std::function<void()> before_start;
 };
 
 /*

@@ -87,6 +87,17 @@ bool ends_with(const std::string &text, const std::string &end)
 	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+std::string on_screen(const std::string &text)
+{
+	std::string screen;
+	for (char c : text) {
+		if (c == '\n')
+			screen += '\r';
+		screen += c;
+	}
+	return screen;
+}
+
 std::string visible(const std::string &screen)
 {
 	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");

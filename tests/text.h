@@ -28,6 +28,9 @@ std::vector<std::string> split_lines(const std::string &text);
 
 bool ends_with(const std::string &text, const std::string &end);
 
+/* What a terminal shows of text: each newline as carriage return and newline. */
+std::string on_screen(const std::string &text);
+
 /*
  * The characters a screen shows: the text without escape sequences (CSI:
  * ESC, '[', parameters, one final letter), blanks or line breaks.  The

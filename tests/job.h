@@ -1,0 +1,96 @@
+/*
+ * job.h - run a program at a pseudo-terminal as a shell runs a job.
+ *
+ * Linux ignores SIGTSTP, SIGTTIN and SIGTTOU sent to a process group that
+ * no parent outside it ties to its session (an orphaned group), and a
+ * program that leads its own session is such a group.  So here a small
+ * parent stands in for the shell: it leads the terminal's session, with
+ * the terminal as its controlling one, and starts the program in a
+ * process group of its own, in the foreground or the background.  Like a
+ * shell it takes the terminal back when the program stops, and on a
+ * command from the test puts its own settings back on the terminal or
+ * brings the program to the foreground and continues it (fg).  It tells
+ * the test each stop and continue of the program, and ends as the program
+ * ended, so that the Terminal sees the program's exit status or signal.
+ *
+ * The test is in no session of the terminal's; it sends the program
+ * signals as a user does with kill from another terminal.
+ */
+#ifndef JOB_H
+#define JOB_H
+
+#include "terminal.h"
+
+#include <memory>
+#include <string>
+
+#include <sys/types.h>
+#include <termios.h>
+
+enum class JobStart {
+	foreground,	/* a process group of its own, the terminal's foreground one */
+	background,	/* a process group of its own in the background, as "program &" */
+	other_session,	/* a session of its own, without a controlling terminal */
+	/*
+	 * The leader of the terminal's session, with no shell, as a terminal
+	 * emulator starts a command: an orphaned process group, which the
+	 * system does not let SIGTSTP stop.
+	 */
+	session_leader,
+};
+
+struct JobOptions {
+	JobStart start = JobStart::foreground;
+	/*
+	 * Standard input a file description of the terminal of its own,
+	 * non-blocking (O_NONBLOCK), as another program may leave the one
+	 * it shares with the shell; standard output stays blocking.
+	 */
+	bool non_blocking_input = false;
+	/* A signal the program starts with ignored (SIGTSTP, as a shell without job control leaves it); 0 for none. */
+	int ignored_signal = 0;
+};
+
+class Job {
+public:
+	explicit Job(const std::string &name, const JobOptions &options = {});
+	~Job();
+	Job(const Job &) = delete;
+	Job &operator=(const Job &) = delete;
+
+	/* The program's terminal: its screen, its settings, its keys and the program's end. */
+	Terminal &terminal() { return *terminal_; }
+	/* The terminal's settings when the program started, as the user has them. */
+	const struct termios &user_settings() const { return user_settings_; }
+
+	/* Send the program a signal, as kill from another terminal; false once it has ended. */
+	bool send_signal(int signal_number);
+	/* The signal that stops the program within seconds; 0 when it does not stop. */
+	int stop_signal(double seconds = settle_seconds);
+	/* As fg: the program's group made the foreground one and continued; true once it goes on. */
+	bool bring_to_foreground();
+	/* As a shell does for its prompt while the program is stopped: the user's settings put back. */
+	void put_user_settings_back();
+	/*
+	 * Once the program has ended: the status flags of its standard input's
+	 * file description (for non_blocking_input), or -1.
+	 */
+	int input_status_flags();
+
+	/* What the stand-in shell tells the test (job.cpp). */
+	struct Report;
+
+private:
+	enum class Next { report, none_yet, shell_ended };
+	Next next_report(Report &report, double seconds);
+	void command(char letter);
+
+	Descriptor commands_;
+	Descriptor reports_;
+	std::unique_ptr<Terminal> terminal_;
+	struct termios user_settings_ {};
+	pid_t program_ = -1;
+	int input_flags_ = -1;
+};
+
+#endif

@@ -1,0 +1,305 @@
+/*
+ * job_control_test.cpp - the closing key wait under a shell's job
+ * control, and on terminals out of the ordinary: stopped and continued,
+ * started in the background, sent a resize or a stray SIGCONT, on a
+ * terminal that is not the controlling one or that is non-blocking.
+ *
+ * Each program runs as a shell's job (job.h) at a pseudo-terminal, which
+ * the program itself must talk to, so the suites' names begin with
+ * Terminal, like the other cases that compare the screen byte for byte.
+ * Every case ends the same way: one key, not echoed and without Enter,
+ * ends the run with status 0 and the user's settings back.
+ */
+#include "cases.h"
+#include "expected_output.h"
+#include "job.h"
+#include "text.h"
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <tuple>
+
+#include <fcntl.h>
+
+namespace {
+
+/*
+ * The settings of the key wait as the frame promises them: the user's,
+ * with line editing, echo, the signal keys, literal-next and output flow
+ * control off, and a read that returns after one byte however long it
+ * waits.  Nothing else changes.
+ */
+struct termios key_wait_settings(struct termios settings)
+{
+	settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+	settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	settings.c_cc[VMIN] = 1;
+	settings.c_cc[VTIME] = 0;
+	return settings;
+}
+
+/* A program as a job at a terminal, its whole output on the screen. */
+class AtJob : public testing::Test {
+protected:
+	void start(const std::string &program, const JobOptions &options)
+	{
+		ASSERT_FALSE(output_of(program).empty());
+		expected_screen = on_screen(output_of(program));
+		job = std::make_unique<Job>(program, options);
+		user_settings = job->user_settings();
+		wait_settings = key_wait_settings(user_settings);
+		/* A terminal as a user has it, so that the wait's settings are a change. */
+		ASSERT_FALSE(same_settings(user_settings, wait_settings));
+		ASSERT_TRUE(job->terminal().read_until_screen_ends_with(expected_screen))
+			<< "the output did not come; " << same_text(job->terminal().screen(), expected_screen).message();
+	}
+
+	/* The program in its key wait: the wait's settings on the terminal. */
+	void expect_key_wait()
+	{
+		ASSERT_TRUE(job->terminal().wait_for_key_mode()) << "no key wait";
+		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "not the key wait's settings";
+	}
+
+	/* True once holds() is, within settle_seconds. */
+	static bool comes_true(const std::function<bool()> &holds)
+	{
+		Clock::time_point began = Clock::now();
+		while (!holds())
+			if (seconds_since(began) >= settle_seconds)
+				return false;
+			else
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		return true;
+	}
+
+	bool key_wait_settings_come_back()
+	{
+		return comes_true([this] { return same_settings(job->terminal().settings(), wait_settings); });
+	}
+
+	/* The key typed is queued on the terminal, unread. */
+	bool key_queued()
+	{
+		return comes_true([this] { return job->terminal().queued_input() == 1; });
+	}
+
+	/* Still waiting a while later, neither stopped nor ended, nor its settings changed. */
+	void expect_still_waiting()
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
+		ASSERT_TRUE(job->terminal().running()) << "the program ended without a key";
+		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "the wait's settings changed";
+	}
+
+	/* One key ends the run: status 0, nothing echoed, the user's settings back. */
+	void expect_key_ends_the_run(bool type_key = true)
+	{
+		if (type_key)
+			job->terminal().type("x");
+		ASSERT_TRUE(job->terminal().wait_for_exit()) << "the key did not end the wait";
+		EXPECT_TRUE(job->terminal().exited()) << "ended by signal " << job->terminal().signal();
+		EXPECT_EQ(job->terminal().exit_status(), 0);
+		EXPECT_TRUE(same_text(job->terminal().screen(), expected_screen)) << "the key was echoed or more was written";
+		EXPECT_EQ(job->terminal().queued_input(), 0) << "the key is left for the shell";
+		EXPECT_TRUE(same_settings(job->terminal().settings(), user_settings)) << "terminal settings left changed";
+		EXPECT_EQ(job->terminal().error_output(), "");
+	}
+
+	std::unique_ptr<Job> job;
+	std::string expected_screen;
+	struct termios user_settings {};
+	struct termios wait_settings {};
+};
+
+/*
+ * The program stopped, then brought back by fg: by SIGTSTP, by SIGSTOP,
+ * which it cannot catch, or by the system when it sets the terminal from
+ * the background.
+ */
+struct StopCase {
+	const char *name;
+	JobStart start;
+	int signal_number;	/* sent during the wait; 0 for none */
+	int stop_signal;	/* the signal that stops the program */
+	/* On the terminal while stopped: the user's settings, or the wait's. */
+	bool user_settings_while_stopped;
+	/* A shell puts its own settings back while the program is stopped. */
+	bool shell_puts_its_settings_back;
+	/* A key typed while stopped, with the wait's settings on: it ends the wait once continued. */
+	bool key_typed_while_stopped;
+};
+
+void PrintTo(const StopCase &stop, std::ostream *out)
+{
+	*out << stop.name;
+}
+
+const StopCase stop_cases[] = {
+	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false },
+	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false },
+	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true },
+	/* The terminal's tostop is off: the output comes, and the wait's tcsetattr stops it. */
+	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false },
+};
+
+class TerminalJobStop : public AtJob, public testing::WithParamInterface<std::tuple<std::string, StopCase>> {};
+
+TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const StopCase &stop = std::get<1>(GetParam());
+	JobOptions options;
+	options.start = stop.start;
+	start(program, options);
+	if (HasFatalFailure())
+		return;
+	if (stop.start == JobStart::foreground) {
+		expect_key_wait();
+		if (HasFatalFailure())
+			return;
+	}
+
+	if (stop.signal_number != 0) {
+		ASSERT_TRUE(job->send_signal(stop.signal_number)) << "the program ended before the signal";
+	}
+	int stopped_by = job->stop_signal();
+	ASSERT_NE(stopped_by, 0) << "the program did not stop";
+	EXPECT_EQ(stopped_by, stop.stop_signal);
+	EXPECT_TRUE(same_settings(job->terminal().settings(), stop.user_settings_while_stopped ? user_settings : wait_settings))
+		<< (stop.user_settings_while_stopped ? "the user's settings are not on while the program is stopped"
+						     : "the wait's settings changed while the program could not act");
+	if (stop.shell_puts_its_settings_back)
+		job->put_user_settings_back();
+	if (stop.key_typed_while_stopped) {
+		job->terminal().type("x");
+		ASSERT_TRUE(key_queued()) << "the key did not reach the terminal";
+	}
+
+	ASSERT_TRUE(job->bring_to_foreground()) << "the program did not go on";
+	if (stop.key_typed_while_stopped) {
+		expect_key_ends_the_run(false);
+		return;
+	}
+	ASSERT_TRUE(key_wait_settings_come_back()) << "the wait's settings are not on again";
+	expect_still_waiting();
+	if (HasFatalFailure())
+		return;
+	expect_key_ends_the_run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobStop,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(stop_cases)),
+			 program_and_case<StopCase>);
+
+/*
+ * A signal that must leave the wait as it is: a window resize, a SIGCONT
+ * with no stop before it, a SIGTSTP ignored at start, as a shell without
+ * job control leaves it, and a SIGTSTP that cannot stop the program.
+ */
+struct UndisturbedCase {
+	const char *name;
+	int signal_number;
+	int ignored_signal;
+	JobStart start;
+};
+
+void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
+{
+	*out << signal_case.name;
+}
+
+const UndisturbedCase undisturbed_cases[] = {
+	{ "sigwinch", SIGWINCH, 0, JobStart::foreground },
+	{ "sigcont", SIGCONT, 0, JobStart::foreground },
+	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground },
+	/* The stop is discarded, and the wait goes on with its own settings. */
+	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader },
+};
+
+class TerminalJobSignal : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UndisturbedCase>> {};
+
+TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const UndisturbedCase &signal_case = std::get<1>(GetParam());
+	JobOptions options;
+	options.ignored_signal = signal_case.ignored_signal;
+	options.start = signal_case.start;
+	start(program, options);
+	if (HasFatalFailure())
+		return;
+	expect_key_wait();
+	if (HasFatalFailure())
+		return;
+
+	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the program ended before the signal";
+	expect_still_waiting();
+	if (HasFatalFailure())
+		return;
+	expect_key_ends_the_run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(undisturbed_cases)),
+			 program_and_case<UndisturbedCase>);
+
+/*
+ * A terminal that is not the program's controlling one (the program in a
+ * session of its own, without one), and a terminal whose file description
+ * another program left non-blocking: the wait is the same, and the file's
+ * status flags stay as they were.
+ */
+struct UnusualTerminal {
+	const char *name;
+	JobStart start;
+	bool non_blocking_input;
+};
+
+void PrintTo(const UnusualTerminal &unusual, std::ostream *out)
+{
+	*out << unusual.name;
+}
+
+const UnusualTerminal unusual_terminals[] = {
+	{ "not_the_controlling_terminal", JobStart::other_session, false },
+	{ "non_blocking", JobStart::foreground, true },
+};
+
+class TerminalJobUnusual : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UnusualTerminal>> {};
+
+TEST_P(TerminalJobUnusual, WaitsAllTheSame)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const UnusualTerminal &unusual = std::get<1>(GetParam());
+	JobOptions options;
+	options.start = unusual.start;
+	options.non_blocking_input = unusual.non_blocking_input;
+	start(program, options);
+	if (HasFatalFailure())
+		return;
+	expect_key_wait();
+	if (HasFatalFailure())
+		return;
+
+	expect_still_waiting();
+	if (HasFatalFailure())
+		return;
+	expect_key_ends_the_run();
+	if (unusual.non_blocking_input) {
+		int flags = job->input_status_flags();
+		ASSERT_NE(flags, -1);
+		EXPECT_TRUE(flags & O_NONBLOCK) << "the program changed the status flags of a file it shares";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobUnusual,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(unusual_terminals)),
+			 program_and_case<UnusualTerminal>);
+
+} // namespace
