@@ -26,6 +26,8 @@ namespace {
 const char start_command = 'g';
 const char foreground_command = 'f';
 const char settings_command = 's';
+/* Followed by one byte, the number of the signal to send the program. */
+const char signal_command = 'k';
 
 void report(int reports, Job::Report::Kind kind, int value)
 {
@@ -71,6 +73,14 @@ void report(int reports, Job::Report::Kind kind, int value)
 				kill(-program, SIGCONT);
 			} else if (letter == settings_command) {
 				tcsetattr(STDIN_FILENO, TCSADRAIN, &user_settings);
+			} else if (letter == signal_command) {
+				/*
+				 * The program's parent, which has not reaped
+				 * it yet: its process id is still the program's.
+				 */
+				char number = 0;
+				if (read(commands, &number, 1) == 1)
+					kill(program, number);
 			}
 		}
 		int status = 0;
@@ -166,6 +176,7 @@ Job::Job(const std::string &name, const JobOptions &options)
 	if (next_report(first, settle_seconds) != Next::report || first.kind != Report::started || first.value <= 0)
 		throw std::runtime_error("the stand-in shell did not report the program started");
 	program_ = first.value;
+	leads_session_ = options.start == JobStart::session_leader;
 }
 
 Job::~Job()
@@ -196,12 +207,18 @@ Job::Next Job::next_report(Report &report, double seconds)
 
 bool Job::send_signal(int signal_number)
 {
+	if (!terminal_->running())
+		return false;
+	/* A program that leads the session is the Terminal's own child. */
+	if (leads_session_)
+		return terminal_->send_signal(signal_number);
 	/*
-	 * Only a program that has started, and only while its shell, which
-	 * reaps it and then ends at once, has not ended: its process id is
-	 * the program's still.  Never kill(-1) or kill(0).
+	 * Otherwise the shell sends it, as the program's parent: the program
+	 * cannot have been reaped, and its id taken by another process, in
+	 * between.  Never kill(-1) or kill(0).
 	 */
-	return program_ > 0 && terminal_->running() && kill(program_, signal_number) == 0;
+	const char message[2] = { signal_command, static_cast<char>(signal_number) };
+	return program_ > 0 && write(commands_.get(), message, sizeof message) == static_cast<ssize_t>(sizeof message);
 }
 
 int Job::stop_signal(double seconds)

@@ -13,8 +13,10 @@
  * the test each stop and continue of the program, and ends as the program
  * ended, so that the Terminal sees the program's exit status or signal.
  *
- * The test is in no session of the terminal's; it sends the program
- * signals as a user does with kill from another terminal.
+ * The test is in no session of the terminal's; it has the shell send the
+ * program signals, as a user does with kill from another terminal, so
+ * that a signal goes to the program's id only while the program is its
+ * parent's and not yet reaped.
  */
 #ifndef JOB_H
 #define JOB_H
@@ -90,6 +92,7 @@ private:
 	std::unique_ptr<Terminal> terminal_;
 	struct termios user_settings_ {};
 	pid_t program_ = -1;
+	bool leads_session_ = false;
 	int input_flags_ = -1;
 };
 
