@@ -8,7 +8,7 @@
 # QEMU_NAME, also set by the preset (qemu-aarch64-static, ...), with
 # /usr/TRIPLET as the root where it finds the loader and the C library:
 # that is CMAKE_CROSSCOMPILING_EMULATOR, from which the build writes the
-# script ./qemu in its folder (see cmake/Program.cmake).
+# script "emulator" in its folder (see cmake/Program.cmake).
 set(CMAKE_SYSTEM_NAME Linux)
 
 if(NOT DEBIAN_TRIPLET OR NOT QEMU_NAME)
