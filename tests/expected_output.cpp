@@ -113,7 +113,15 @@ int save_output_of(const std::string &name)
 		std::string stamp = stamp_of(name);
 		if (stamp.empty())
 			setup_failed("open " + program_path(name));
-		std::string saved = stamp + run_program(name).out;
+		/* A run that did not end as every plain run must is no output to compare with. */
+		RunResult run = run_program(name);
+		if (run.timed_out || !run.exited || run.exit_status != 0 || !run.err.empty()) {
+			std::fprintf(stderr, "%s: the plain run did not end well (%s, status %d, signal %d, %zu bytes on standard error): no output saved\n",
+				     name.c_str(), run.timed_out ? "timed out" : "in time", run.exit_status, run.signal,
+				     run.err.size());
+			return 1;
+		}
+		std::string saved = stamp + run.out;
 		std::string part = path + ".part-" + std::to_string(getpid());
 		{
 			Descriptor file(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
