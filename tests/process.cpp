@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -197,6 +198,13 @@ bool read_ready(int fd, std::string &buffer)
 {
 	char chunk[4096];
 	for (;;) {
+		/* Read only what is there, so that a blocking descriptor never holds the test. */
+		struct pollfd ready = { fd, POLLIN, 0 };
+		int polled = poll(&ready, 1, 0);
+		if (polled < 0 && errno == EINTR)
+			continue;
+		if (polled == 0)
+			return true;
 		ssize_t got = read(fd, chunk, sizeof chunk);
 		if (got > 0)
 			buffer.append(chunk, static_cast<size_t>(got));
@@ -280,10 +288,11 @@ bool Child::ended()
 	pid_t found;
 	while ((found = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR)
 		;
-	if (found < 0)
-		setup_failed("waitpid");
+	/* As in wait(): only a process that is not this one's child fails here. */
 	if (found == pid_)
 		note_status(status);
+	else if (found < 0)
+		reaped_ = true;
 	return reaped_;
 }
 

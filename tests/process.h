@@ -4,7 +4,7 @@
  *
  * run.h runs a program with its ends redirected; terminal.h runs one on a
  * pseudo-terminal.  Both start it by start_program() below, the one place
- * that forks and executes, and hold it as a Child, which sends a signal
+ * that executes a program, and hold it as a Child, which sends a signal
  * only to a program it started and has not yet reaped.
  *
  * A call that sets up a run (a pipe, a file, a terminal, fork) and fails
@@ -115,9 +115,9 @@ void set_close_on_exec(int fd);
 void set_non_blocking(int fd);
 
 /*
- * Append all that fd has ready to buffer, without blocking (fd is set
- * non-blocking).  False once fd is at end of file or fails (a terminal
- * whose other side has gone reads EIO).
+ * Append all that fd has ready to buffer, without waiting for more.
+ * False once fd is at end of file or fails (a terminal whose other side
+ * has gone reads EIO).
  */
 bool read_ready(int fd, std::string &buffer);
 /* All of a regular file's bytes. */

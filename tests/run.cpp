@@ -109,8 +109,6 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	/* The program holds its ends now; the pipes end when it has gone. */
 	output.program.reset();
 	error.write.reset();
-	/* Read as it comes, never waiting on one pipe while the program fills the other. */
-	set_non_blocking(error.read.get());
 
 	RunResult result;
 	std::string out_bytes;
