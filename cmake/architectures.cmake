@@ -1,11 +1,12 @@
 # The Debian architectures the programs are cross-built for, as
-# cmake/CrossPresets.json lists them, so that CI takes the list from there:
-#   cmake -P .ci/architectures.cmake
+# cmake/CrossPresets.json lists them, so that CI and tools/release take
+# the list from there:
+#   cmake -P cmake/architectures.cmake
 #     one line for each configure preset that inherits debian-cross,
 #     named as Debian names the architecture: "NAME TRIPLET QEMU";
-#   cmake -DPACKAGES=ON -P .ci/architectures.cmake
+#   cmake -DPACKAGES=ON -P cmake/architectures.cmake
 #     the architectures packaged, one a line: the deb-NAME presets.
-file(READ ${CMAKE_CURRENT_LIST_DIR}/../cmake/CrossPresets.json presets)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/CrossPresets.json presets)
 string(JSON count LENGTH "${presets}" configurePresets)
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
