@@ -181,8 +181,13 @@ Job::Job(const std::string &name, const JobOptions &options)
 
 Job::~Job()
 {
-	/* The shell kills a program left running, and ends as it does. */
+	/*
+	 * The shell kills a program left running, and ends as it does; a
+	 * program that leads the session has no shell, and is killed here.
+	 */
 	commands_.reset();
+	if (leads_session_)
+		terminal_->send_signal(SIGKILL);
 	if (terminal_ && terminal_->running())
 		terminal_->wait_for_exit();
 }
