@@ -14,6 +14,7 @@
  */
 #include "cases.h"
 #include "expected_output.h"
+#include "key_wait.h"
 #include "run.h"
 #include "terminal.h"
 #include "text.h"
@@ -55,25 +56,7 @@ protected:
 			<< "the output did not come; " << same_text(terminal->screen(), expected_screen).message();
 		EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the whole output comes before any key";
 		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
-		expect_key_wait_settings(terminal->settings());
-	}
-
-	/*
-	 * The settings of the wait, each as the frame promises it.  Some of
-	 * them a Linux terminal forgives: Ctrl-V acts there only in
-	 * canonical mode, and a one-byte read returns after one byte
-	 * whatever VMIN and VTIME say; the BSD and macOS drivers take Ctrl-V
-	 * as literal-next while IEXTEN is on, in any mode.
-	 */
-	static void expect_key_wait_settings(const struct termios &waiting)
-	{
-		EXPECT_FALSE(waiting.c_lflag & ECHO) << "keys are echoed during the wait";
-		EXPECT_FALSE(waiting.c_lflag & ICANON) << "the wait waits for Enter";
-		EXPECT_FALSE(waiting.c_lflag & ISIG) << "Ctrl-C, Ctrl-Z and Ctrl-\\ send signals during the wait";
-		EXPECT_FALSE(waiting.c_lflag & IEXTEN) << "Ctrl-V takes the next key literally during the wait";
-		EXPECT_FALSE(waiting.c_iflag & IXON) << "Ctrl-S and Ctrl-Q stop and start the output during the wait";
-		EXPECT_EQ(waiting.c_cc[VMIN], 1) << "the key read does not return after one byte";
-		EXPECT_EQ(waiting.c_cc[VTIME], 0) << "the key read gives up after a time";
+		expect_key_wait_settings(terminal->settings(), user_settings);
 	}
 
 	static constexpr tcflag_t key_wait_modes = ECHO | ICANON | ISIG | IEXTEN;
@@ -131,12 +114,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
 
 	terminal->type(key.keys);
-	ASSERT_TRUE(terminal->wait_for_exit()) << "the key did not end the wait";
-	EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
-	EXPECT_EQ(terminal->exit_status(), 0);
-	EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the key was echoed or more was written";
-	EXPECT_EQ(terminal->queued_input(), 0) << "the rest of the key is left for the shell";
-	expect_settings_restored();
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,

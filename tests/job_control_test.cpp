@@ -13,6 +13,7 @@
 #include "cases.h"
 #include "expected_output.h"
 #include "job.h"
+#include "key_wait.h"
 #include "text.h"
 
 #include <chrono>
@@ -26,21 +27,6 @@
 #include <fcntl.h>
 
 namespace {
-
-/*
- * The settings of the key wait as the frame promises them: the user's,
- * with line editing, echo, the signal keys, literal-next and output flow
- * control off, and a read that returns after one byte however long it
- * waits.  Nothing else changes.
- */
-struct termios key_wait_settings(struct termios settings)
-{
-	settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-	settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
-	settings.c_cc[VMIN] = 1;
-	settings.c_cc[VTIME] = 0;
-	return settings;
-}
 
 /* A program as a job at a terminal, its whole output on the screen. */
 class AtJob : public testing::Test {
@@ -62,7 +48,7 @@ protected:
 	void expect_key_wait()
 	{
 		ASSERT_TRUE(job->terminal().wait_for_key_mode()) << "no key wait";
-		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "not the key wait's settings";
+		expect_key_wait_settings(job->terminal().settings(), user_settings);
 	}
 
 	/* True once holds() is, within settle_seconds. */
@@ -102,13 +88,7 @@ protected:
 	{
 		if (type_key)
 			job->terminal().type("x");
-		ASSERT_TRUE(job->terminal().wait_for_exit()) << "the key did not end the wait";
-		EXPECT_TRUE(job->terminal().exited()) << "ended by signal " << job->terminal().signal();
-		EXPECT_EQ(job->terminal().exit_status(), 0);
-		EXPECT_TRUE(same_text(job->terminal().screen(), expected_screen)) << "the key was echoed or more was written";
-		EXPECT_EQ(job->terminal().queued_input(), 0) << "the key is left for the shell";
-		EXPECT_TRUE(same_settings(job->terminal().settings(), user_settings)) << "terminal settings left changed";
-		EXPECT_EQ(job->terminal().error_output(), "");
+		expect_run_ended_by_the_key(job->terminal(), expected_screen, user_settings);
 	}
 
 	std::unique_ptr<Job> job;

@@ -1,0 +1,49 @@
+/*
+ * key_wait.cpp - the checks of the closing key wait that several suites
+ * make.
+ */
+#include "key_wait.h"
+
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+struct termios key_wait_settings(struct termios user_settings)
+{
+	user_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+	user_settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	user_settings.c_cc[VMIN] = 1;
+	user_settings.c_cc[VTIME] = 0;
+	return user_settings;
+}
+
+/*
+ * Some of the settings a Linux terminal forgives: Ctrl-V acts there only
+ * in canonical mode, and a one-byte read returns after one byte whatever
+ * VMIN and VTIME say; the BSD and macOS drivers take Ctrl-V as
+ * literal-next while IEXTEN is on, in any mode.
+ */
+void expect_key_wait_settings(const struct termios &waiting, const struct termios &user_settings)
+{
+	EXPECT_FALSE(waiting.c_lflag & ECHO) << "keys are echoed during the wait";
+	EXPECT_FALSE(waiting.c_lflag & ICANON) << "the wait waits for Enter";
+	EXPECT_FALSE(waiting.c_lflag & ISIG) << "Ctrl-C, Ctrl-Z and Ctrl-\\ send signals during the wait";
+	EXPECT_FALSE(waiting.c_lflag & IEXTEN) << "Ctrl-V takes the next key literally during the wait";
+	EXPECT_FALSE(waiting.c_iflag & IXON) << "Ctrl-S and Ctrl-Q stop and start the output during the wait";
+	EXPECT_EQ(waiting.c_cc[VMIN], 1) << "the key read does not return after one byte";
+	EXPECT_EQ(waiting.c_cc[VTIME], 0) << "the key read gives up after a time";
+	EXPECT_TRUE(same_settings(waiting, key_wait_settings(user_settings)))
+		<< "the wait's settings are not the user's with just these changed";
+}
+
+void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,
+				 const struct termios &user_settings)
+{
+	ASSERT_TRUE(terminal.wait_for_exit()) << "the key did not end the wait";
+	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
+	EXPECT_EQ(terminal.exit_status(), 0);
+	EXPECT_TRUE(same_text(terminal.screen(), expected_screen)) << "the key was echoed or more was written";
+	EXPECT_EQ(terminal.queued_input(), 0) << "the rest of the key is left for the shell";
+	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	EXPECT_EQ(terminal.error_output(), "");
+}

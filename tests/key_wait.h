@@ -1,0 +1,38 @@
+/*
+ * key_wait.h - what the closing key wait promises at a terminal, as
+ * checks that the frame's cases and the job-control cases share: the
+ * settings during the wait, and how one key ends the run.
+ */
+#ifndef KEY_WAIT_H
+#define KEY_WAIT_H
+
+#include "terminal.h"
+
+#include <string>
+
+#include <termios.h>
+
+/*
+ * The settings of the wait, made from the user's: line editing, echo, the
+ * signal keys, literal-next and output flow control off, and a read that
+ * returns after one byte however long it waits.  Nothing else changes.
+ */
+struct termios key_wait_settings(struct termios user_settings);
+
+/*
+ * The settings during the wait, each as the frame promises it, with a
+ * message for each that is not; then all of them at once against
+ * key_wait_settings(user_settings), so that nothing else was changed.
+ */
+void expect_key_wait_settings(const struct termios &waiting, const struct termios &user_settings);
+
+/*
+ * The key has been typed: it ends the run with status 0, nothing more is
+ * shown than expected_screen (the key is not echoed), nothing of it is
+ * left for the shell, the user's settings are back and standard error is
+ * empty.
+ */
+void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,
+				 const struct termios &user_settings);
+
+#endif
