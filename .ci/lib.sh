@@ -54,7 +54,9 @@ suite_cases() {
 every_case_passes() {
   local where=$1
   shift
-  suite_passes "$where" "$(suite_cases default)" "" "$@"
+  # Listed once for a step, however many suites it runs.
+  native_cases=${native_cases:-$(suite_cases default)}
+  suite_passes "$where" "$native_cases" "" "$@"
 }
 
 # suite_passes WHERE CASES SKIPPED COMMAND...: run a suite by COMMAND, show
