@@ -2,7 +2,7 @@
 # of each target's C library and of libc++), for the target ZIG_TARGET
 # that the including toolchain file sets: the macOS ones are built and
 # linked here to prove the build, the musl one also runs here.  zig must be
-# on PATH; version 0.11.0 is the one checked.
+# on PATH; the version checked is the one .ci/lib.sh names (zig_version).
 find_program(ZIG_EXECUTABLE zig REQUIRED)
 set(CMAKE_CXX_COMPILER ${ZIG_EXECUTABLE} c++ -target ${ZIG_TARGET})
 # GoogleTest's build enables C as well.
