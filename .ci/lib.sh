@@ -24,13 +24,23 @@ if command -v cmake >/dev/null; then
   . "$configured/project.sh"
 fi
 
+# same_bytes FIRST SECOND: FIRST and SECOND, one file as two builds made
+# it, have the same bytes.  Two names of one file agree whatever a build
+# stamps into it, so that fails too.
+same_bytes() {
+  if [ "$1" -ef "$2" ]; then
+    fail "$1 is $2 itself: a build compared with itself proves nothing"
+  fi
+  cmp "$1" "$2" || fail "$1 and $2, made by two builds, differ"
+}
+
 # built_again PRESET FILE: run the workflow PRESET in a fresh clone in
 # another folder, and compare the FILE it makes with this checkout's.
 built_again() {
   local clone=$scratch/again-$1
   git clone -q . "$clone"
   (cd "$clone" && cmake --workflow --preset "$1" >/dev/null)
-  cmp "$2" "$clone/$2" || fail "two builds of $2 differ"
+  same_bytes "$2" "$clone/$2"
   echo "two builds of $2, in two folders, are byte for byte the same"
 }
 
