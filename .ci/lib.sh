@@ -35,13 +35,15 @@ same_bytes() {
 }
 
 # built_again PRESET FILE: run the workflow PRESET in a fresh clone in
-# another folder, and compare the FILE it makes with this checkout's.
+# another folder, and compare the FILE it makes with this checkout's.  The
+# clone builds in New York's time zone (in POSIX form, which needs no
+# tzdata), so that a file stamped with local times differs.
 built_again() {
   local clone=$scratch/again-$1
   git clone -q . "$clone"
-  (cd "$clone" && cmake --workflow --preset "$1" >/dev/null)
+  (cd "$clone" && TZ=EST5EDT,M3.2.0,M11.1.0 cmake --workflow --preset "$1" >/dev/null)
   same_bytes "$2" "$clone/$2"
-  echo "two builds of $2, in two folders, are byte for byte the same"
+  echo "two builds of $2, in two folders and two time zones, are byte for byte the same"
 }
 
 # native_suite: build the native suite in build/, the one that also runs
