@@ -151,6 +151,29 @@ needs_only_libc() {
   echo "the programs of $1 need only the C library"
 }
 
+# pages_dated TIME PAGE...: the .TH line of each manual page PAGE (gzipped
+# or not) carries the UTC day of TIME, in seconds since 1970: the source's
+# time, never the build's, or two builds of one commit would differ.
+pages_dated() {
+  local day page title
+  day=$(date -u -d "@$1" +%F)
+  shift
+  for page in "$@"; do
+    title=$(zcat -f -- "$page" | sed -n 1p)
+    [ "$(awk '{ print $4 }' <<<"$title")" = "$day" ] || fail "$page is not dated $day, the source's day: $title"
+  done
+  echo "the $# pages in $(dirname "$1") are dated $day, the source's day"
+}
+
+# dated_clone FOLDER TIME: clone this checkout into FOLDER and commit there
+# once more, with nothing changed, at TIME (seconds since 1970): a source
+# whose time is not today's, whenever the check runs.
+dated_clone() {
+  git clone -q . "$1"
+  GIT_COMMITTER_DATE="@$2 +0000" GIT_AUTHOR_DATE="@$2 +0000" \
+    git -C "$1" -c user.name=CI -c user.email=ci@localhost commit -q --allow-empty -m "A commit of another day"
+}
+
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
 # files and folders, and lintian's word on it.
 check_package() {
