@@ -175,7 +175,7 @@ dated_clone() {
 }
 
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
-# files and folders, and lintian's word on it.
+# files and folders, its Depends line, and lintian's word on it.
 check_package() {
   local package=$1 architecture=$2
   [ "$(dpkg-deb -f "$package" Architecture)" = "$architecture" ] || fail "$package is not for $architecture"
@@ -199,7 +199,20 @@ $expected"
     fail "a folder of $package is not rwxr-xr-x"
   fi
   echo "$package holds the programs ($programs), their pages, the copyright and the changelog"
-  echo "Depends: $(dpkg-deb -f "$package" Depends)"
+  # The Depends line is what dpkg-shlibdeps finds the programs need (the C
+  # library from the version whose symbols they use): a bare "libc6" would
+  # install where the programs cannot start.
+  local unpacked=$scratch/depends-$architecture depends needed
+  rm -rf "$unpacked"
+  mkdir -p "$unpacked/debian"
+  : >"$unpacked/debian/control"
+  dpkg-deb -R "$package" "$unpacked/package"
+  needed=$(cd "$unpacked" && dpkg-shlibdeps -O $(printf 'package/usr/games/%s ' $programs)) ||
+    fail "dpkg-shlibdeps fails on the programs of $package"
+  needed=${needed#shlibs:Depends=}
+  depends=$(dpkg-deb -f "$package" Depends)
+  [ "$depends" = "$needed" ] || fail "$package has Depends: $depends; dpkg-shlibdeps finds the programs need: $needed"
+  echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
   # Info tags shown too, so that a hardening tag of any level is seen.
   # (lintian says it should not run as root; the package is what it judges.)
   local tags
