@@ -40,14 +40,26 @@ if [ -f "${configured:-}/project.sh" ]; then
   . "$configured/project.sh"
 fi
 
+# same_bytes FIRST SECOND: FIRST and SECOND, one file as two builds made
+# it, have the same bytes.  Two names of one file agree whatever a build
+# stamps into it, so that fails too.
+same_bytes() {
+  if [ "$1" -ef "$2" ]; then
+    fail "$1 is $2 itself: a build compared with itself proves nothing"
+  fi
+  cmp "$1" "$2" || fail "$1 and $2, made by two builds, differ"
+}
+
 # built_again PRESET FILE: run the workflow PRESET in a fresh clone in
-# another folder, and compare the FILE it makes with this checkout's.
+# another folder, and compare the FILE it makes with this checkout's.  The
+# clone builds in New York's time zone (in POSIX form, which needs no
+# tzdata), so that a file stamped with local times differs.
 built_again() {
   local clone=$scratch/again-$1
   git clone -q . "$clone"
-  (cd "$clone" && cmake --workflow --preset "$1" >/dev/null)
-  cmp "$2" "$clone/$2" || fail "two builds of $2 differ"
-  echo "two builds of $2, in two folders, are byte for byte the same"
+  (cd "$clone" && TZ=EST5EDT,M3.2.0,M11.1.0 cmake --workflow --preset "$1" >/dev/null)
+  same_bytes "$2" "$clone/$2"
+  echo "two builds of $2, in two folders and two time zones, are byte for byte the same"
 }
 
 # native_suite: build the native suite in build/, the one that also runs
@@ -155,8 +167,31 @@ needs_only_libc() {
   echo "the programs of $1 need only the C library"
 }
 
+# pages_dated TIME PAGE...: the .TH line of each manual page PAGE (gzipped
+# or not) carries the UTC day of TIME, in seconds since 1970: the source's
+# time, never the build's, or two builds of one commit would differ.
+pages_dated() {
+  local day page title
+  day=$(date -u -d "@$1" +%F)
+  shift
+  for page in "$@"; do
+    title=$(zcat -f -- "$page" | sed -n 1p)
+    [ "$(awk '{ print $4 }' <<<"$title")" = "$day" ] || fail "$page is not dated $day, the source's day: $title"
+  done
+  echo "the $# pages in $(dirname "$1") are dated $day, the source's day"
+}
+
+# dated_clone FOLDER TIME: clone this checkout into FOLDER and commit there
+# once more, with nothing changed, at TIME (seconds since 1970): a source
+# whose time is not today's, whenever the check runs.
+dated_clone() {
+  git clone -q . "$1"
+  GIT_COMMITTER_DATE="@$2 +0000" GIT_AUTHOR_DATE="@$2 +0000" \
+    git -C "$1" -c user.name=CI -c user.email=ci@localhost commit -q --allow-empty -m "A commit of another day"
+}
+
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
-# files and folders, and lintian's word on it.
+# files and folders, its Depends line, and lintian's word on it.
 check_package() {
   local package=$1 architecture=$2
   [ "$(dpkg-deb -f "$package" Architecture)" = "$architecture" ] || fail "$package is not for $architecture"
@@ -180,7 +215,20 @@ $expected"
     fail "a folder of $package is not rwxr-xr-x"
   fi
   echo "$package holds the programs ($programs), their pages, the copyright and the changelog"
-  echo "Depends: $(dpkg-deb -f "$package" Depends)"
+  # The Depends line is what dpkg-shlibdeps finds the programs need (the C
+  # library from the version whose symbols they use): a bare "libc6" would
+  # install where the programs cannot start.
+  local unpacked=$scratch/depends-$architecture depends needed
+  rm -rf "$unpacked"
+  mkdir -p "$unpacked/debian"
+  : >"$unpacked/debian/control"
+  dpkg-deb -R "$package" "$unpacked/package"
+  needed=$(cd "$unpacked" && dpkg-shlibdeps -O $(printf 'package/usr/games/%s ' $programs)) ||
+    fail "dpkg-shlibdeps fails on the programs of $package"
+  needed=${needed#shlibs:Depends=}
+  depends=$(dpkg-deb -f "$package" Depends)
+  [ "$depends" = "$needed" ] || fail "$package has Depends: $depends; dpkg-shlibdeps finds the programs need: $needed"
+  echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
   # Info tags shown too, so that a hardening tag of any level is seen.
   # (lintian says it should not run as root; the package is what it judges.)
   local tags
