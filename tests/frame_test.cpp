@@ -106,9 +106,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	const KeyCase &key = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.typed_ahead = key.typed_ahead;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
 	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
@@ -215,9 +213,7 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
-	start(program);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program));
 
 	deliver(signal_case);
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
@@ -242,9 +238,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	deliver(signal_case);
 	if (signal_case.hang_up) {
