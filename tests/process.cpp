@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,28 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef PROGRAM_DEFAULT_DIR
-#error "PROGRAM_DEFAULT_DIR must name the folder of the built programs"
-#endif
-#ifndef PROGRAM_NAMES
-#error "PROGRAM_NAMES must list the programs, separated by blanks"
-#endif
-
 namespace {
-
-std::vector<std::string> words_of(const std::string &text)
-{
-	std::vector<std::string> words;
-	std::istringstream stream(text);
-	for (std::string word; stream >> word;)
-		words.push_back(word);
-	return words;
-}
 
 /* The command that runs a program: the launcher's words, then its path. */
 std::vector<std::string> command_for(const std::string &path, const std::vector<std::string> &arguments)
 {
-	std::vector<std::string> command = words_of(setting("PROGRAM_LAUNCHER", ""));
+	std::vector<std::string> command = launcher_words();
 	command.push_back(path);
 	command.insert(command.end(), arguments.begin(), arguments.end());
 	return command;
@@ -88,7 +70,7 @@ std::vector<std::string> command_for(const std::string &path, const std::vector<
  */
 void note_launch(const std::string &path)
 {
-	std::string log = setting("PROGRAM_LAUNCH_LOG", "");
+	std::string log = launch_log();
 	if (log.empty())
 		return;
 	Descriptor file(open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
@@ -101,22 +83,9 @@ void note_launch(const std::string &path)
 
 } // namespace
 
-const std::vector<std::string> all_programs = words_of(PROGRAM_NAMES);
-
-double seconds_since(Clock::time_point start)
-{
-	return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string setting(const char *variable, const char *fallback)
-{
-	const char *value = std::getenv(variable);
-	return value != nullptr && *value != '\0' ? value : fallback;
-}
-
 std::string program_path(const std::string &name)
 {
-	std::string path = setting("PROGRAM_DIR", PROGRAM_DEFAULT_DIR) + "/" + name + setting("PROGRAM_SUFFIX", "");
+	std::string path = program_file(name);
 	if (path[0] == '/')
 		return path;
 	std::vector<char> here(4096);
@@ -227,7 +196,7 @@ std::string contents(int fd)
 
 std::string output_text(const std::string &bytes)
 {
-	if (setting("PROGRAM_LINE_ENDINGS", "lf") != "crlf")
+	if (!crlf_line_endings())
 		return bytes;
 	std::string text;
 	for (size_t i = 0; i < bytes.size(); i++) {

@@ -4,7 +4,7 @@
  *
  * run_program() starts a program with a chosen standard input and standard
  * output and returns what it wrote, what it left unread and how it ended.
- * Standard error is always a pipe.  process.h says where the programs
+ * Standard error is always a pipe.  settings.h says where the programs
  * come from.
  */
 #ifndef RUN_H

@@ -15,11 +15,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-bool terminal_behind_console()
-{
-	return setting("PROGRAM_TERMINAL", "direct") == "console";
-}
-
 Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 {
 	open_pseudo_terminal();
@@ -225,7 +220,7 @@ std::string Terminal::error_output()
 {
 	std::string err;
 	read_ready(error_pipe_.get(), err);
-	std::string report = setting("PROGRAM_LAUNCHER_REPORT", "");
+	std::string report = launcher_report();
 	if (report.empty())
 		return err;
 	std::string own;
