@@ -19,7 +19,6 @@
 #include "terminal.h"
 #include "text.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -131,11 +130,9 @@ testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &sh
 /*
  * The key wait as any console shows it, the Windows programs' under Wine
  * included.  The screen's bytes are not compared, only what shows; the
- * programs with short output serve, since Wine draws long output slowly
- * and the frame is the same code in all four.
+ * programs with short output (settings.h) serve, since Wine draws long
+ * output slowly and the frame is the same code in all of them.
  */
-const std::vector<std::string> short_output_programs = { "partition25", "partition16" };
-
 const KeyCase console_keys[] = {
 	{ "letter", "z", "" },
 	{ "enter", "\r", "" },
@@ -292,10 +289,8 @@ TEST_P(OneEndAtTerminal, NoWait)
 	const HalfTerminal &ends = std::get<1>(GetParam());
 	const std::string &expected = output_of(program);
 	const bool console = terminal_behind_console();
-	bool short_output = std::find(short_output_programs.begin(), short_output_programs.end(), program) !=
-			    short_output_programs.end();
-	if (console && ends.output == End::terminal && !short_output)
-		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all four";
+	if (console && ends.output == End::terminal && !has_short_output(program))
+		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all the programs";
 	TerminalOptions options;
 	options.input = ends.input;
 	options.output = ends.output;

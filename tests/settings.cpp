@@ -4,6 +4,7 @@
  */
 #include "settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -12,6 +13,9 @@
 #endif
 #ifndef PROGRAM_NAMES
 #error "PROGRAM_NAMES must list the programs, separated by blanks"
+#endif
+#ifndef SHORT_OUTPUT_PROGRAM_NAMES
+#error "SHORT_OUTPUT_PROGRAM_NAMES must list the programs with a short output, separated by blanks"
 #endif
 
 namespace {
@@ -35,6 +39,13 @@ std::string setting(const char *variable, const char *fallback)
 } // namespace
 
 const std::vector<std::string> all_programs = words_of(PROGRAM_NAMES);
+const std::vector<std::string> short_output_programs = words_of(SHORT_OUTPUT_PROGRAM_NAMES);
+
+bool has_short_output(const std::string &name)
+{
+	return std::find(short_output_programs.begin(), short_output_programs.end(), name) !=
+	       short_output_programs.end();
+}
 
 std::string program_file(const std::string &name)
 {

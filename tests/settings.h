@@ -3,7 +3,8 @@
  * there are, where they are and how they run, and the time limits it
  * gives them.
  *
- * The programs come from the build (the top CMakeLists.txt's list).  Where they are and how they
+ * The programs, and those among them with a short output, come from the
+ * build (the top CMakeLists.txt's lists).  Where they are and how they
  * run comes from the environment, with the build's own programs as the
  * default:
  *	PROGRAM_DIR		the folder that holds the programs
@@ -37,6 +38,9 @@
 
 /* The programs, for tables of cases that hold for each of them. */
 extern const std::vector<std::string> all_programs;
+/* Those whose whole output is a few lines, which even a slow console draws in a moment. */
+extern const std::vector<std::string> short_output_programs;
+bool has_short_output(const std::string &name);
 
 /* PROGRAM_DIR/NAME+PROGRAM_SUFFIX, as given: perhaps a relative path. */
 std::string program_file(const std::string &name);
