@@ -107,7 +107,7 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	options.typed_ahead = key.typed_ahead;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
 
 	terminal->type(key.keys);
@@ -149,7 +149,7 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	Terminal terminal(program);
 
 	ASSERT_TRUE(comes_to_show(terminal, expected));
-	EXPECT_FALSE(terminal.wait_for_exit(2)) << "the program ended without waiting for a key";
+	EXPECT_FALSE(terminal.wait_for_exit(console_waiting_seconds)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
 	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
 
@@ -245,7 +245,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 		EXPECT_EQ(terminal->error_output(), "");
 		return;
 	}
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 	ASSERT_TRUE(terminal->running()) << "an ignored signal ended the wait";
 	terminal->type("x");
 	ASSERT_TRUE(terminal->wait_for_exit());

@@ -77,7 +77,7 @@ protected:
 	/* Still waiting a while later, neither stopped nor ended, nor its settings changed. */
 	void expect_still_waiting()
 	{
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 		EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
 		ASSERT_TRUE(job->terminal().running()) << "the program ended without a key";
 		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "the wait's settings changed";

@@ -67,9 +67,21 @@ std::string output_folder();
  * the suite running side by side.  Once a program's output is complete,
  * its next step (entering the key wait, ending after a key) takes
  * milliseconds, and a case that waits settle_seconds for it has failed.
+ * CTest's own limit on each test, far above both, is case_timeout_seconds
+ * in tests/CMakeLists.txt.
  */
 const double search_seconds = 60;
 const double settle_seconds = 5;
+/*
+ * A program that must go on waiting is watched still_waiting_seconds to
+ * see that it does: a wait that ends at once, or a signal that wrongly
+ * ends or stops it, has done so by then.  Behind a launcher's console
+ * (Wine) a program that does not wait takes longer to start and to end,
+ * and is watched console_waiting_seconds.
+ */
+const double still_waiting_seconds = 0.3;
+const double console_waiting_seconds = 2;
+
 using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start);
 
