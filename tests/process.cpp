@@ -194,21 +194,6 @@ std::string contents(int fd)
 	return text;
 }
 
-std::string output_text(const std::string &bytes)
-{
-	if (!crlf_line_endings())
-		return bytes;
-	std::string text;
-	for (size_t i = 0; i < bytes.size(); i++) {
-		if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-			continue;
-		if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-			text += "<newline without carriage return>";
-		text += bytes[i];
-	}
-	return text;
-}
-
 Child::~Child()
 {
 	kill_and_reap();

@@ -83,13 +83,6 @@ void set_non_blocking(int fd);
 bool read_ready(int fd, std::string &buffer);
 /* All of a regular file's bytes. */
 std::string contents(int fd);
-/*
- * What a program wrote, its newlines as "\n": under PROGRAM_LINE_ENDINGS
- * crlf each "\r\n" becomes "\n", and a newline that came without its "\r"
- * is flagged in the text.
- */
-std::string output_text(const std::string &bytes);
-
 /* A started program, until it has ended and been reaped. */
 class Child {
 public:

@@ -4,6 +4,8 @@
  */
 #include "run.h"
 
+#include "text.h"
+
 #include <csignal>
 
 #include <fcntl.h>
