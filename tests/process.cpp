@@ -226,43 +226,27 @@ void Child::kill_and_reap()
 		wait();
 }
 
-void Child::note_status(int status)
-{
-	reaped_ = true;
-	exited_ = WIFEXITED(status);
-	exit_status_ = exited_ ? WEXITSTATUS(status) : -1;
-	signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
-
-bool Child::ended()
+/*
+ * Only a process that is not this one's child fails waitpid here (other
+ * than by EINTR): there is nothing left to wait for.
+ */
+bool Child::reap(bool wait_for_end)
 {
 	if (pid_ <= 0 || reaped_)
 		return true;
 	int status = 0;
 	pid_t found;
-	while ((found = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR)
+	while ((found = waitpid(pid_, &status, wait_for_end ? 0 : WNOHANG)) < 0 && errno == EINTR)
 		;
-	/* As in wait(): only a process that is not this one's child fails here. */
-	if (found == pid_)
-		note_status(status);
-	else if (found < 0)
+	if (found == pid_) {
 		reaped_ = true;
+		exited_ = WIFEXITED(status);
+		exit_status_ = exited_ ? WEXITSTATUS(status) : -1;
+		signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+	} else if (found < 0) {
+		reaped_ = true;
+	}
 	return reaped_;
-}
-
-void Child::wait()
-{
-	if (pid_ <= 0 || reaped_)
-		return;
-	int status = 0;
-	pid_t found;
-	while ((found = waitpid(pid_, &status, 0)) < 0 && errno == EINTR)
-		;
-	/* Only a process that is not this one's child fails here: there is nothing left to wait for. */
-	if (found == pid_)
-		note_status(status);
-	else
-		reaped_ = true;
 }
 
 bool Child::send(int signal_number)

@@ -96,9 +96,9 @@ public:
 	Child &operator=(const Child &) = delete;
 
 	/* True once the program has ended; it is reaped then. */
-	bool ended();
-	/* Wait for the program to end. */
-	void wait();
+	bool ended() { return reap(false); }
+	/* Wait for the program to end, and reap it. */
+	void wait() { reap(true); }
 	/*
 	 * Send the program a signal; false, sending nothing, when there is
 	 * no program or it has ended and been reaped, so that its process id
@@ -111,7 +111,8 @@ public:
 	int signal() const { return signal_; }
 
 private:
-	void note_status(int status);
+	/* Reap the program once it has ended, waiting for that when told to; true once reaped. */
+	bool reap(bool wait_for_end);
 	void kill_and_reap();
 
 	pid_t pid_ = -1;
