@@ -157,10 +157,10 @@ bool Terminal::in_key_mode() const
 	return !(settings().c_lflag & ICANON);
 }
 
-bool Terminal::wait_for_key_mode(double seconds)
+bool Terminal::wait_for_key_mode()
 {
 	Clock::time_point start = Clock::now();
-	while (seconds_since(start) < seconds) {
+	while (seconds_since(start) < settle_seconds) {
 		if (in_key_mode())
 			return true;
 		read_available(10);

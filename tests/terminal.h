@@ -64,8 +64,8 @@ public:
 
 	/* True while the terminal is out of canonical mode (a key wait). */
 	bool in_key_mode() const;
-	/* Wait until the terminal leaves canonical mode; false at the limit. */
-	bool wait_for_key_mode(double seconds = settle_seconds);
+	/* Wait until the terminal leaves canonical mode; false after settle_seconds. */
+	bool wait_for_key_mode();
 	struct termios settings() const;
 	/* Bytes queued on the terminal's input and not yet read. */
 	int queued_input() const;
