@@ -118,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
 			 program_and_case<KeyCase>);
 
+class TerminalIdle : public AtTerminal, public testing::WithParamInterface<std::string> {};
+
+/* The wait sleeps in its read: a program left waiting at a terminal costs no processor time. */
+TEST_P(TerminalIdle, WaitUsesNoProcessorTime)
+{
+	ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+	double used = processor_seconds_while_waiting([this] { return terminal->cpu_seconds(); });
+	if (used < 0)
+		GTEST_SKIP() << "this system does not say how much processor time a process has used";
+	EXPECT_LT(used, idle_cpu_seconds) << "the wait kept the processor busy for " << used << " s of "
+					  << idle_watch_seconds << " s";
+	terminal->type("x");
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalIdle, testing::ValuesIn(all_programs), name_of);
+
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {

@@ -261,6 +261,11 @@ void Job::put_user_settings_back()
 	command(settings_command);
 }
 
+double Job::cpu_seconds() const
+{
+	return program_ > 0 && terminal_->running() ? cpu_seconds_of(program_) : -1;
+}
+
 int Job::input_status_flags()
 {
 	/* The shell reports the flags as the program ends, then closes the pipe. */

@@ -78,6 +78,8 @@ public:
 	 * file description (for non_blocking_input), or -1.
 	 */
 	int input_status_flags();
+	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
+	double cpu_seconds() const;
 
 	/* What the stand-in shell tells the test (job.cpp). */
 	struct Report;

@@ -44,6 +44,16 @@ protected:
 			<< "the output did not come; " << same_text(job->terminal().screen(), expected_screen).message();
 	}
 
+	/* The program uses next to no processor time while it waits. */
+	void expect_idle_wait()
+	{
+		double used = processor_seconds_while_waiting([this] { return job->cpu_seconds(); });
+		if (used >= 0) {
+			EXPECT_LT(used, idle_cpu_seconds) << "the wait kept the processor busy for " << used << " s of "
+							  << idle_watch_seconds << " s";
+		}
+	}
+
 	/* The program in its key wait: the wait's settings on the terminal. */
 	void expect_key_wait()
 	{
@@ -220,8 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
 /*
  * A terminal that is not the program's controlling one (the program in a
  * session of its own, without one), and a terminal whose file description
- * another program left non-blocking: the wait is the same, and the file's
- * status flags stay as they were.
+ * another program left non-blocking: the wait is the same, it sleeps
+ * until the key (on the non-blocking terminal in poll, not in a loop of
+ * reads), and the file's status flags stay as they were.
  */
 struct UnusualTerminal {
 	const char *name;
@@ -252,6 +263,7 @@ TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
+	expect_idle_wait();
 	expect_key_ends_the_run();
 	if (unusual.non_blocking_input) {
 		int flags = job->input_status_flags();

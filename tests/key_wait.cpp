@@ -6,7 +6,9 @@
 
 #include "text.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 struct termios key_wait_settings(struct termios user_settings)
 {
@@ -34,6 +36,14 @@ void expect_key_wait_settings(const struct termios &waiting, const struct termio
 	EXPECT_EQ(waiting.c_cc[VTIME], 0) << "the key read gives up after a time";
 	EXPECT_TRUE(same_settings(waiting, key_wait_settings(user_settings)))
 		<< "the wait's settings are not the user's with just these changed";
+}
+
+double processor_seconds_while_waiting(const std::function<double()> &cpu_seconds)
+{
+	double before = cpu_seconds();
+	std::this_thread::sleep_for(std::chrono::duration<double>(idle_watch_seconds));
+	double after = cpu_seconds();
+	return before < 0 || after < 0 ? -1 : after - before;
 }
 
 void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,

@@ -8,6 +8,7 @@
 
 #include "terminal.h"
 
+#include <functional>
 #include <string>
 
 #include <termios.h>
@@ -25,6 +26,13 @@ struct termios key_wait_settings(struct termios user_settings);
  * key_wait_settings(user_settings), so that nothing else was changed.
  */
 void expect_key_wait_settings(const struct termios &waiting, const struct termios &user_settings);
+
+/*
+ * The processor time the waiting program uses while it is watched for
+ * idle_watch_seconds, given by cpu_seconds (Terminal::cpu_seconds,
+ * Job::cpu_seconds); -1 where the system does not say.
+ */
+double processor_seconds_while_waiting(const std::function<double()> &cpu_seconds);
 
 /*
  * The key has been typed: it ends the run with status 0, nothing more is

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -254,6 +255,36 @@ bool Child::send(int signal_number)
 	if (pid_ <= 0 || reaped_)
 		return false;
 	return kill(pid_, signal_number) == 0;
+}
+
+double Child::cpu_seconds()
+{
+	return ended() ? -1 : cpu_seconds_of(pid_);
+}
+
+double cpu_seconds_of(pid_t pid)
+{
+	std::string path = "/proc/" + std::to_string(pid) + "/stat";
+	Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+	if (!file.is_open())
+		return -1;
+	/*
+	 * After the command's name in parentheses, which may hold blanks and
+	 * parentheses: the state and ten fields more, then utime and stime, in
+	 * clock ticks.
+	 */
+	std::string stat = contents(file.get());
+	size_t name_end = stat.rfind(')');
+	if (name_end == std::string::npos)
+		return -1;
+	std::istringstream fields(stat.substr(name_end + 1));
+	std::string field;
+	unsigned long long user = 0, system = 0;
+	for (int i = 1; i <= 11 && fields >> field; i++)
+		;
+	if (!(fields >> user >> system))
+		return -1;
+	return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 Child start_program(const std::string &name, const std::vector<std::string> &arguments,

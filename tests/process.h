@@ -106,6 +106,9 @@ public:
 	 */
 	bool send(int signal_number);
 
+	/* As cpu_seconds_of, for the program while it runs; -1 once it has ended. */
+	double cpu_seconds();
+
 	bool exited() const { return exited_; }	/* by exit, not by a signal */
 	int exit_status() const { return exit_status_; }
 	int signal() const { return signal_; }
@@ -121,6 +124,13 @@ private:
 	int exit_status_ = -1;
 	int signal_ = 0;
 };
+
+/*
+ * The processor time, user and system, that the running process pid has
+ * used so far, in seconds; -1 where the system does not say (Linux says
+ * it in /proc/PID/stat).
+ */
+double cpu_seconds_of(pid_t pid);
 
 /* The standard streams a program starts with; -1 starts it with that stream closed. */
 struct StandardStreams {

@@ -81,6 +81,14 @@ const double settle_seconds = 5;
  */
 const double still_waiting_seconds = 0.3;
 const double console_waiting_seconds = 2;
+/*
+ * A program in its key wait sleeps: watched for idle_watch_seconds, it
+ * may use idle_cpu_seconds of processor time at most, where a wait that
+ * spins uses nearly all of the time it is watched, even on a busy
+ * machine.
+ */
+const double idle_watch_seconds = 1;
+const double idle_cpu_seconds = 0.1;
 
 using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start);

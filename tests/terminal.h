@@ -83,6 +83,8 @@ public:
 	/* Hang the terminal up, as when a modem line drops. */
 	void hang_up();
 	bool running();
+	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
+	double cpu_seconds() { return child_.cpu_seconds(); }
 	/* Wait for the program to end, reading the screen meanwhile. */
 	bool wait_for_exit(double seconds = settle_seconds);
 
