@@ -110,7 +110,9 @@ protected:
 /*
  * The program stopped, then brought back by fg: by SIGTSTP, by SIGSTOP,
  * which it cannot catch, or by the system when it sets the terminal from
- * the background.
+ * the background; also on a non-blocking terminal, where the continue
+ * interrupts the wait's poll, and started with SIGCONT ignored, which
+ * the wait must catch all the same to put its settings on again.
  */
 struct StopCase {
 	const char *name;
@@ -123,6 +125,9 @@ struct StopCase {
 	bool shell_puts_its_settings_back;
 	/* A key typed while stopped, with the wait's settings on: it ends the wait once continued. */
 	bool key_typed_while_stopped;
+	/* As in JobOptions. */
+	bool non_blocking_input;
+	int ignored_signal;
 };
 
 void PrintTo(const StopCase &stop, std::ostream *out)
@@ -131,11 +136,14 @@ void PrintTo(const StopCase &stop, std::ostream *out)
 }
 
 const StopCase stop_cases[] = {
-	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false },
-	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false },
-	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true },
+	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false, false, 0 },
+	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, false, 0 },
+	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true, false, 0 },
 	/* The terminal's tostop is off: the output comes, and the wait's tcsetattr stops it. */
-	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false },
+	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false, false, 0 },
+	{ "sigtstp_non_blocking", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false, true, 0 },
+	{ "sigstop_non_blocking", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, true, 0 },
+	{ "sigstop_sigcont_ignored", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, false, SIGCONT },
 };
 
 class TerminalJobStop : public AtJob, public testing::WithParamInterface<std::tuple<std::string, StopCase>> {};
@@ -146,6 +154,8 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	const StopCase &stop = std::get<1>(GetParam());
 	JobOptions options;
 	options.start = stop.start;
+	options.non_blocking_input = stop.non_blocking_input;
+	options.ignored_signal = stop.ignored_signal;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
 		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
@@ -191,6 +201,7 @@ struct UndisturbedCase {
 	int signal_number;
 	int ignored_signal;
 	JobStart start;
+	bool non_blocking_input;
 };
 
 void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
@@ -199,11 +210,13 @@ void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
 }
 
 const UndisturbedCase undisturbed_cases[] = {
-	{ "sigwinch", SIGWINCH, 0, JobStart::foreground },
-	{ "sigcont", SIGCONT, 0, JobStart::foreground },
-	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground },
+	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false },
+	{ "sigcont", SIGCONT, 0, JobStart::foreground, false },
+	/* The handler interrupts the wait's poll, which must go on. */
+	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true },
+	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false },
 	/* The stop is discarded, and the wait goes on with its own settings. */
-	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader },
+	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false },
 };
 
 class TerminalJobSignal : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UndisturbedCase>> {};
@@ -215,6 +228,7 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	JobOptions options;
 	options.ignored_signal = signal_case.ignored_signal;
 	options.start = signal_case.start;
+	options.non_blocking_input = signal_case.non_blocking_input;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
@@ -230,9 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
 /*
  * A terminal that is not the program's controlling one (the program in a
  * session of its own, without one), and a terminal whose file description
- * another program left non-blocking: the wait is the same, it sleeps
- * until the key (on the non-blocking terminal in poll, not in a loop of
- * reads), and the file's status flags stay as they were.
+ * another program left non-blocking: the wait is the same, and the file's
+ * status flags stay as they were.
  */
 struct UnusualTerminal {
 	const char *name;
