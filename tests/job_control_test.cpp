@@ -42,6 +42,12 @@ protected:
 		ASSERT_FALSE(same_settings(user_settings, wait_settings));
 		ASSERT_TRUE(job->terminal().read_until_screen_ends_with(expected_screen))
 			<< "the output did not come; " << same_text(job->terminal().screen(), expected_screen).message();
+		/* The program's own view of its standard input, which the shell reports from just before exec. */
+		int flags = job->program_input_status_flags();
+		ASSERT_NE(flags, -1) << "the stand-in shell did not report the program's standard input";
+		ASSERT_EQ((flags & O_NONBLOCK) != 0, options.non_blocking_input)
+			<< (options.non_blocking_input ? "the program's standard input is not non-blocking"
+						       : "the program's standard input is non-blocking");
 	}
 
 	/* The program uses next to no processor time while it waits. */
