@@ -5,6 +5,7 @@
  */
 #include "job.h"
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 
@@ -16,8 +17,12 @@
 
 /* What the shell tells the test; small enough that each write is whole. */
 struct Job::Report {
-	enum Kind { started, stopped, continued, input_flags, program_input_flags } kind;
-	int value;	/* the program's id, the stop signal, the status flags */
+	enum Kind { started, stopped, continued, input_flags, signal_sent, program_input_flags } kind;
+	/*
+	 * The program's id, the stop signal, the status flags, the signal
+	 * sent (minus errno when kill failed).
+	 */
+	int value;
 };
 
 namespace {
@@ -80,7 +85,8 @@ void report(int reports, Job::Report::Kind kind, int value)
 				 */
 				char number = 0;
 				if (read(commands, &number, 1) == 1)
-					kill(program, number);
+					report(reports, Job::Report::signal_sent,
+					       kill(program, number) == 0 ? number : -errno);
 			}
 		}
 		int status = 0;
@@ -246,7 +252,11 @@ bool Job::send_signal(int signal_number)
 	 * between.  Never kill(-1) or kill(0).
 	 */
 	const char message[2] = { signal_command, static_cast<char>(signal_number) };
-	return program_ > 0 && write(commands_.get(), message, sizeof message) == static_cast<ssize_t>(sizeof message);
+	if (program_ <= 0 || write(commands_.get(), message, sizeof message) != static_cast<ssize_t>(sizeof message))
+		return false;
+	/* Sent only once the shell says its kill did it. */
+	Report sent {};
+	return claim_report(Report::signal_sent, sent) && sent.value == signal_number;
 }
 
 int Job::stop_signal(double seconds)

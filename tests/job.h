@@ -12,7 +12,8 @@
  * brings the program to the foreground and continues it (fg).  It tells
  * the test each stop and continue of the program, the status flags of
  * the program's standard input as it starts (its own view, taken in its
- * process just before exec), and ends as the program ended, so that the Terminal sees the program's exit
+ * process just before exec) and the result of each kill it makes, and
+ * ends as the program ended, so that the Terminal sees the program's exit
  * status or signal.
  *
  * The test is in no session of the terminal's; it has the shell send the
@@ -68,7 +69,10 @@ public:
 	/* The terminal's settings when the program started, as the user has them. */
 	const struct termios &user_settings() const { return user_settings_; }
 
-	/* Send the program a signal, as kill from another terminal; false once it has ended. */
+	/*
+	 * Send the program a signal, as kill from another terminal; true once
+	 * the shell confirms its kill sent it, false when it has ended.
+	 */
 	bool send_signal(int signal_number);
 	/* The signal that stops the program within seconds; 0 when it does not stop. */
 	int stop_signal(double seconds = settle_seconds);

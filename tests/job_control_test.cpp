@@ -50,6 +50,14 @@ protected:
 						       : "the program's standard input is non-blocking");
 	}
 
+	/* The stand-in shell puts its own settings back, as for its prompt, and they are on the terminal. */
+	void put_user_settings_back()
+	{
+		job->put_user_settings_back();
+		ASSERT_TRUE(comes_true([this] { return same_settings(job->terminal().settings(), user_settings); }))
+			<< "the stand-in shell's settings did not come on the terminal";
+	}
+
 	/* The program uses next to no processor time while it waits. */
 	void expect_idle_wait()
 	{
@@ -168,7 +176,7 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	}
 
 	if (stop.signal_number != 0) {
-		ASSERT_TRUE(job->send_signal(stop.signal_number)) << "the program ended before the signal";
+		ASSERT_TRUE(job->send_signal(stop.signal_number)) << "the stand-in shell did not confirm the signal sent";
 	}
 	int stopped_by = job->stop_signal();
 	ASSERT_NE(stopped_by, 0) << "the program did not stop";
@@ -176,8 +184,9 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	EXPECT_TRUE(same_settings(job->terminal().settings(), stop.user_settings_while_stopped ? user_settings : wait_settings))
 		<< (stop.user_settings_while_stopped ? "the user's settings are not on while the program is stopped"
 						     : "the wait's settings changed while the program could not act");
-	if (stop.shell_puts_its_settings_back)
-		job->put_user_settings_back();
+	if (stop.shell_puts_its_settings_back) {
+		ASSERT_NO_FATAL_FAILURE(put_user_settings_back());
+	}
 	if (stop.key_typed_while_stopped) {
 		job->terminal().type("x");
 		ASSERT_TRUE(key_queued()) << "the key did not reach the terminal";
@@ -238,7 +247,7 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
-	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the program ended before the signal";
+	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the stand-in shell did not confirm the signal sent";
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
