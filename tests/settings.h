@@ -89,6 +89,13 @@ const double console_waiting_seconds = 2;
  */
 const double idle_watch_seconds = 1;
 const double idle_cpu_seconds = 0.1;
+/*
+ * A case that runs a race over and over makes race_rounds runs, or as
+ * many as it can in race_seconds: a few seconds in all, however slow the
+ * program or its launcher.
+ */
+const int race_rounds = 300;
+const double race_seconds = 3;
 
 using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start);

@@ -9,8 +9,8 @@
  *
  * Each run is a fresh program at a pseudo-terminal, so a round costs a
  * start and the whole output; the rounds stop at race_rounds or after
- * race_seconds, whichever comes first, and a program with a long search
- * makes fewer of them.  Once the key or the SIGTERM is sent, SIGCONT
+ * race_seconds (settings.h), whichever comes first, and a program with a
+ * long search makes fewer of them.  Once the key or the SIGTERM is sent, SIGCONT
  * follows again and again until the program has ended, so that one
  * lands at each point of the wait's last steps, however long the key
  * takes to reach the program.
@@ -27,10 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-/* The rounds of each case, and the time they may take. */
-const int race_rounds = 300;
-const double race_seconds = 3;
 
 struct RaceCase {
 	const char *name;
