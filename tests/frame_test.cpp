@@ -19,7 +19,6 @@
 #include "terminal.h"
 #include "text.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -106,11 +105,9 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	const KeyCase &key = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.typed_ahead = key.typed_ahead;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
 
 	terminal->type(key.keys);
@@ -120,6 +117,23 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
 			 program_and_case<KeyCase>);
+
+class TerminalIdle : public AtTerminal, public testing::WithParamInterface<std::string> {};
+
+/* The wait sleeps in its read: a program left waiting at a terminal costs no processor time. */
+TEST_P(TerminalIdle, WaitUsesNoProcessorTime)
+{
+	ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+	double used = processor_seconds_while_waiting([this] { return terminal->cpu_seconds(); });
+	if (used < 0)
+		GTEST_SKIP() << "this system does not say how much processor time a process has used";
+	EXPECT_LT(used, idle_cpu_seconds) << "the wait kept the processor busy for " << used << " s of "
+					  << idle_watch_seconds << " s";
+	terminal->type("x");
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalIdle, testing::ValuesIn(all_programs), name_of);
 
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
@@ -133,11 +147,9 @@ testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &sh
 /*
  * The key wait as any console shows it, the Windows programs' under Wine
  * included.  The screen's bytes are not compared, only what shows; the
- * programs with short output serve, since Wine draws long output slowly
- * and the frame is the same code in all four.
+ * programs with short output (settings.h) serve, since Wine draws long
+ * output slowly and the frame is the same code in all of them.
  */
-const std::vector<std::string> short_output_programs = { "partition25", "partition16" };
-
 const KeyCase console_keys[] = {
 	{ "letter", "z", "" },
 	{ "enter", "\r", "" },
@@ -154,7 +166,7 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	Terminal terminal(program);
 
 	ASSERT_TRUE(comes_to_show(terminal, expected));
-	EXPECT_FALSE(terminal.wait_for_exit(2)) << "the program ended without waiting for a key";
+	EXPECT_FALSE(terminal.wait_for_exit(console_waiting_seconds)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
 	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
 
@@ -215,9 +227,7 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
-	start(program);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program));
 
 	deliver(signal_case);
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
@@ -242,9 +252,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	deliver(signal_case);
 	if (signal_case.hang_up) {
@@ -254,7 +262,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 		EXPECT_EQ(terminal->error_output(), "");
 		return;
 	}
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 	ASSERT_TRUE(terminal->running()) << "an ignored signal ended the wait";
 	terminal->type("x");
 	ASSERT_TRUE(terminal->wait_for_exit());
@@ -298,10 +306,8 @@ TEST_P(OneEndAtTerminal, NoWait)
 	const HalfTerminal &ends = std::get<1>(GetParam());
 	const std::string &expected = output_of(program);
 	const bool console = terminal_behind_console();
-	bool short_output = std::find(short_output_programs.begin(), short_output_programs.end(), program) !=
-			    short_output_programs.end();
-	if (console && ends.output == End::terminal && !short_output)
-		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all four";
+	if (console && ends.output == End::terminal && !has_short_output(program))
+		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all the programs";
 	TerminalOptions options;
 	options.input = ends.input;
 	options.output = ends.output;

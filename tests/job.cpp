@@ -5,6 +5,7 @@
  */
 #include "job.h"
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 
@@ -16,8 +17,12 @@
 
 /* What the shell tells the test; small enough that each write is whole. */
 struct Job::Report {
-	enum Kind { started, stopped, continued, input_flags } kind;
-	int value;	/* the program's id, the stop signal, the status flags */
+	enum Kind { started, stopped, continued, input_flags, signal_sent, program_input_flags } kind;
+	/*
+	 * The program's id, the stop signal, the status flags, the signal
+	 * sent (minus errno when kill failed).
+	 */
+	int value;
 };
 
 namespace {
@@ -80,7 +85,8 @@ void report(int reports, Job::Report::Kind kind, int value)
 				 */
 				char number = 0;
 				if (read(commands, &number, 1) == 1)
-					kill(program, number);
+					report(reports, Job::Report::signal_sent,
+					       kill(program, number) == 0 ? number : -errno);
 			}
 		}
 		int status = 0;
@@ -136,6 +142,8 @@ void start_job(const JobOptions &options, int commands, int reports)
 		}
 		if (input >= 0)
 			dup2(input, STDIN_FILENO);
+		/* The program's own view of its standard input, as it starts. */
+		report(reports, Job::Report::program_input_flags, fcntl(STDIN_FILENO, F_GETFL));
 		for (int signal_number : { SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH, SIGCHLD })
 			signal(signal_number, signal_number == options.ignored_signal ? SIG_IGN : SIG_DFL);
 		sigset_t none;
@@ -173,7 +181,7 @@ Job::Job(const std::string &name, const JobOptions &options)
 	user_settings_ = terminal_->settings();
 	command(start_command);
 	Report first {};
-	if (next_report(first, settle_seconds) != Next::report || first.kind != Report::started || first.value <= 0)
+	if (!claim_report(Report::started, first) || first.value <= 0)
 		throw std::runtime_error("the stand-in shell did not report the program started");
 	program_ = first.value;
 	leads_session_ = options.start == JobStart::session_leader;
@@ -200,6 +208,11 @@ void Job::command(char letter)
 
 Job::Next Job::next_report(Report &report, double seconds)
 {
+	if (!unclaimed_.empty()) {
+		report = unclaimed_.front();
+		unclaimed_.erase(unclaimed_.begin());
+		return Next::report;
+	}
 	struct pollfd ready = { reports_.get(), POLLIN, 0 };
 	if (poll(&ready, 1, seconds > 0 ? static_cast<int>(seconds * 1000) : 0) <= 0)
 		return Next::none_yet;
@@ -207,7 +220,23 @@ Job::Next Job::next_report(Report &report, double seconds)
 		return Next::shell_ended;
 	if (report.kind == Report::input_flags)
 		input_flags_ = report.value;
+	if (report.kind == Report::program_input_flags)
+		program_input_flags_ = report.value;
 	return Next::report;
+}
+
+bool Job::claim_report(int kind, Report &claimed)
+{
+	Clock::time_point start = Clock::now();
+	std::vector<Report> others;
+	bool found = false;
+	while (!found && next_report(claimed, settle_seconds - seconds_since(start)) == Next::report)
+		if (claimed.kind == kind)
+			found = true;
+		else
+			others.push_back(claimed);
+	unclaimed_.insert(unclaimed_.begin(), others.begin(), others.end());
+	return found;
 }
 
 bool Job::send_signal(int signal_number)
@@ -223,7 +252,11 @@ bool Job::send_signal(int signal_number)
 	 * between.  Never kill(-1) or kill(0).
 	 */
 	const char message[2] = { signal_command, static_cast<char>(signal_number) };
-	return program_ > 0 && write(commands_.get(), message, sizeof message) == static_cast<ssize_t>(sizeof message);
+	if (program_ <= 0 || write(commands_.get(), message, sizeof message) != static_cast<ssize_t>(sizeof message))
+		return false;
+	/* Sent only once the shell says its kill did it. */
+	Report sent {};
+	return claim_report(Report::signal_sent, sent) && sent.value == signal_number;
 }
 
 int Job::stop_signal(double seconds)
@@ -259,6 +292,19 @@ bool Job::bring_to_foreground()
 void Job::put_user_settings_back()
 {
 	command(settings_command);
+}
+
+int Job::program_input_status_flags()
+{
+	Report ignored {};
+	if (program_input_flags_ < 0)
+		claim_report(Report::program_input_flags, ignored);
+	return program_input_flags_;
+}
+
+double Job::cpu_seconds() const
+{
+	return program_ > 0 && terminal_->running() ? cpu_seconds_of(program_) : -1;
 }
 
 int Job::input_status_flags()

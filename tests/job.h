@@ -10,8 +10,11 @@
  * shell it takes the terminal back when the program stops, and on a
  * command from the test puts its own settings back on the terminal or
  * brings the program to the foreground and continues it (fg).  It tells
- * the test each stop and continue of the program, and ends as the program
- * ended, so that the Terminal sees the program's exit status or signal.
+ * the test each stop and continue of the program, the status flags of
+ * the program's standard input as it starts (its own view, taken in its
+ * process just before exec) and the result of each kill it makes, and
+ * ends as the program ended, so that the Terminal sees the program's exit
+ * status or signal.
  *
  * The test is in no session of the terminal's; it has the shell send the
  * program signals, as a user does with kill from another terminal, so
@@ -25,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 #include <termios.h>
@@ -65,7 +69,10 @@ public:
 	/* The terminal's settings when the program started, as the user has them. */
 	const struct termios &user_settings() const { return user_settings_; }
 
-	/* Send the program a signal, as kill from another terminal; false once it has ended. */
+	/*
+	 * Send the program a signal, as kill from another terminal; true once
+	 * the shell confirms its kill sent it, false when it has ended.
+	 */
 	bool send_signal(int signal_number);
 	/* The signal that stops the program within seconds; 0 when it does not stop. */
 	int stop_signal(double seconds = settle_seconds);
@@ -78,6 +85,10 @@ public:
 	 * file description (for non_blocking_input), or -1.
 	 */
 	int input_status_flags();
+	/* The status flags of standard input as the program was about to start, in its own process; -1 if unknown. */
+	int program_input_status_flags();
+	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
+	double cpu_seconds() const;
 
 	/* What the stand-in shell tells the test (job.cpp). */
 	struct Report;
@@ -85,6 +96,11 @@ public:
 private:
 	enum class Next { report, none_yet, shell_ended };
 	Next next_report(Report &report, double seconds);
+	/*
+	 * Wait up to settle_seconds for a report of this kind; the others
+	 * that come first are kept, in order, for the next reader.
+	 */
+	bool claim_report(int kind, Report &claimed);
 	void command(char letter);
 
 	Descriptor commands_;
@@ -94,6 +110,9 @@ private:
 	pid_t program_ = -1;
 	bool leads_session_ = false;
 	int input_flags_ = -1;
+	int program_input_flags_ = -1;
+	/* Reports read while waiting for another kind, not yet taken. */
+	std::vector<Report> unclaimed_;
 };
 
 #endif

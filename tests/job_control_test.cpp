@@ -42,6 +42,30 @@ protected:
 		ASSERT_FALSE(same_settings(user_settings, wait_settings));
 		ASSERT_TRUE(job->terminal().read_until_screen_ends_with(expected_screen))
 			<< "the output did not come; " << same_text(job->terminal().screen(), expected_screen).message();
+		/* The program's own view of its standard input, which the shell reports from just before exec. */
+		int flags = job->program_input_status_flags();
+		ASSERT_NE(flags, -1) << "the stand-in shell did not report the program's standard input";
+		ASSERT_EQ((flags & O_NONBLOCK) != 0, options.non_blocking_input)
+			<< (options.non_blocking_input ? "the program's standard input is not non-blocking"
+						       : "the program's standard input is non-blocking");
+	}
+
+	/* The stand-in shell puts its own settings back, as for its prompt, and they are on the terminal. */
+	void put_user_settings_back()
+	{
+		job->put_user_settings_back();
+		ASSERT_TRUE(comes_true([this] { return same_settings(job->terminal().settings(), user_settings); }))
+			<< "the stand-in shell's settings did not come on the terminal";
+	}
+
+	/* The program uses next to no processor time while it waits. */
+	void expect_idle_wait()
+	{
+		double used = processor_seconds_while_waiting([this] { return job->cpu_seconds(); });
+		if (used >= 0) {
+			EXPECT_LT(used, idle_cpu_seconds) << "the wait kept the processor busy for " << used << " s of "
+							  << idle_watch_seconds << " s";
+		}
 	}
 
 	/* The program in its key wait: the wait's settings on the terminal. */
@@ -77,7 +101,7 @@ protected:
 	/* Still waiting a while later, neither stopped nor ended, nor its settings changed. */
 	void expect_still_waiting()
 	{
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 		EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
 		ASSERT_TRUE(job->terminal().running()) << "the program ended without a key";
 		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "the wait's settings changed";
@@ -100,7 +124,9 @@ protected:
 /*
  * The program stopped, then brought back by fg: by SIGTSTP, by SIGSTOP,
  * which it cannot catch, or by the system when it sets the terminal from
- * the background.
+ * the background; also on a non-blocking terminal, where the continue
+ * interrupts the wait's poll, and started with SIGCONT ignored, which
+ * the wait must catch all the same to put its settings on again.
  */
 struct StopCase {
 	const char *name;
@@ -113,6 +139,9 @@ struct StopCase {
 	bool shell_puts_its_settings_back;
 	/* A key typed while stopped, with the wait's settings on: it ends the wait once continued. */
 	bool key_typed_while_stopped;
+	/* As in JobOptions. */
+	bool non_blocking_input;
+	int ignored_signal;
 };
 
 void PrintTo(const StopCase &stop, std::ostream *out)
@@ -121,11 +150,14 @@ void PrintTo(const StopCase &stop, std::ostream *out)
 }
 
 const StopCase stop_cases[] = {
-	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false },
-	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false },
-	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true },
+	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false, false, 0 },
+	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, false, 0 },
+	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true, false, 0 },
 	/* The terminal's tostop is off: the output comes, and the wait's tcsetattr stops it. */
-	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false },
+	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false, false, 0 },
+	{ "sigtstp_non_blocking", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false, true, 0 },
+	{ "sigstop_non_blocking", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, true, 0 },
+	{ "sigstop_sigcont_ignored", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, false, SIGCONT },
 };
 
 class TerminalJobStop : public AtJob, public testing::WithParamInterface<std::tuple<std::string, StopCase>> {};
@@ -136,17 +168,15 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	const StopCase &stop = std::get<1>(GetParam());
 	JobOptions options;
 	options.start = stop.start;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	options.non_blocking_input = stop.non_blocking_input;
+	options.ignored_signal = stop.ignored_signal;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
-		expect_key_wait();
-		if (HasFatalFailure())
-			return;
+		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 	}
 
 	if (stop.signal_number != 0) {
-		ASSERT_TRUE(job->send_signal(stop.signal_number)) << "the program ended before the signal";
+		ASSERT_TRUE(job->send_signal(stop.signal_number)) << "the stand-in shell did not confirm the signal sent";
 	}
 	int stopped_by = job->stop_signal();
 	ASSERT_NE(stopped_by, 0) << "the program did not stop";
@@ -154,8 +184,9 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	EXPECT_TRUE(same_settings(job->terminal().settings(), stop.user_settings_while_stopped ? user_settings : wait_settings))
 		<< (stop.user_settings_while_stopped ? "the user's settings are not on while the program is stopped"
 						     : "the wait's settings changed while the program could not act");
-	if (stop.shell_puts_its_settings_back)
-		job->put_user_settings_back();
+	if (stop.shell_puts_its_settings_back) {
+		ASSERT_NO_FATAL_FAILURE(put_user_settings_back());
+	}
 	if (stop.key_typed_while_stopped) {
 		job->terminal().type("x");
 		ASSERT_TRUE(key_queued()) << "the key did not reach the terminal";
@@ -167,9 +198,7 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 		return;
 	}
 	ASSERT_TRUE(key_wait_settings_come_back()) << "the wait's settings are not on again";
-	expect_still_waiting();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
 
@@ -187,6 +216,7 @@ struct UndisturbedCase {
 	int signal_number;
 	int ignored_signal;
 	JobStart start;
+	bool non_blocking_input;
 };
 
 void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
@@ -195,11 +225,13 @@ void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
 }
 
 const UndisturbedCase undisturbed_cases[] = {
-	{ "sigwinch", SIGWINCH, 0, JobStart::foreground },
-	{ "sigcont", SIGCONT, 0, JobStart::foreground },
-	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground },
+	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false },
+	{ "sigcont", SIGCONT, 0, JobStart::foreground, false },
+	/* The handler interrupts the wait's poll, which must go on. */
+	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true },
+	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false },
 	/* The stop is discarded, and the wait goes on with its own settings. */
-	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader },
+	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false },
 };
 
 class TerminalJobSignal : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UndisturbedCase>> {};
@@ -211,17 +243,12 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	JobOptions options;
 	options.ignored_signal = signal_case.ignored_signal;
 	options.start = signal_case.start;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
-	expect_key_wait();
-	if (HasFatalFailure())
-		return;
+	options.non_blocking_input = signal_case.non_blocking_input;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
-	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the program ended before the signal";
-	expect_still_waiting();
-	if (HasFatalFailure())
-		return;
+	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the stand-in shell did not confirm the signal sent";
+	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
 
@@ -260,16 +287,11 @@ TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 	JobOptions options;
 	options.start = unusual.start;
 	options.non_blocking_input = unusual.non_blocking_input;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
-	expect_key_wait();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
-	expect_still_waiting();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
+	expect_idle_wait();
 	expect_key_ends_the_run();
 	if (unusual.non_blocking_input) {
 		int flags = job->input_status_flags();

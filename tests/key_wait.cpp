@@ -6,7 +6,9 @@
 
 #include "text.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 struct termios key_wait_settings(struct termios user_settings)
 {
@@ -36,6 +38,14 @@ void expect_key_wait_settings(const struct termios &waiting, const struct termio
 		<< "the wait's settings are not the user's with just these changed";
 }
 
+double processor_seconds_while_waiting(const std::function<double()> &cpu_seconds)
+{
+	double before = cpu_seconds();
+	std::this_thread::sleep_for(std::chrono::duration<double>(idle_watch_seconds));
+	double after = cpu_seconds();
+	return before < 0 || after < 0 ? -1 : after - before;
+}
+
 void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,
 				 const struct termios &user_settings)
 {
@@ -45,5 +55,7 @@ void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected
 	EXPECT_TRUE(same_text(terminal.screen(), expected_screen)) << "the key was echoed or more was written";
 	EXPECT_EQ(terminal.queued_input(), 0) << "the rest of the key is left for the shell";
 	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	/* Apart from the count, what a shell reading next would be given. */
+	EXPECT_EQ(terminal.left_for_next_reader(), "") << "the shell reads the rest of the key";
 	EXPECT_EQ(terminal.error_output(), "");
 }

@@ -8,6 +8,7 @@
 
 #include "terminal.h"
 
+#include <functional>
 #include <string>
 
 #include <termios.h>
@@ -27,10 +28,17 @@ struct termios key_wait_settings(struct termios user_settings);
 void expect_key_wait_settings(const struct termios &waiting, const struct termios &user_settings);
 
 /*
+ * The processor time the waiting program uses while it is watched for
+ * idle_watch_seconds, given by cpu_seconds (Terminal::cpu_seconds,
+ * Job::cpu_seconds); -1 where the system does not say.
+ */
+double processor_seconds_while_waiting(const std::function<double()> &cpu_seconds);
+
+/*
  * The key has been typed: it ends the run with status 0, nothing more is
  * shown than expected_screen (the key is not echoed), nothing of it is
- * left for the shell, the user's settings are back and standard error is
- * empty.
+ * left for the shell (none queued, and nothing for the next reader to
+ * read), the user's settings are back and standard error is empty.
  */
 void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,
 				 const struct termios &user_settings);

@@ -15,11 +15,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-bool terminal_behind_console()
-{
-	return setting("PROGRAM_TERMINAL", "direct") == "console";
-}
-
 Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 {
 	open_pseudo_terminal();
@@ -162,10 +157,10 @@ bool Terminal::in_key_mode() const
 	return !(settings().c_lflag & ICANON);
 }
 
-bool Terminal::wait_for_key_mode(double seconds)
+bool Terminal::wait_for_key_mode()
 {
 	Clock::time_point start = Clock::now();
-	while (seconds_since(start) < seconds) {
+	while (seconds_since(start) < settle_seconds) {
 		if (in_key_mode())
 			return true;
 		read_available(10);
@@ -178,6 +173,26 @@ int Terminal::queued_input() const
 	int count = -1;
 	ioctl(slave_.get(), FIONREAD, &count);
 	return count;
+}
+
+std::string Terminal::left_for_next_reader()
+{
+	struct termios before = settings();
+	struct termios raw = before;
+	raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+	raw.c_cc[VMIN] = 0;	/* a read returns what is there, or nothing */
+	raw.c_cc[VTIME] = 0;
+	if (tcsetattr(slave_.get(), TCSANOW, &raw) != 0)
+		setup_failed("tcsetattr");
+	std::string left;
+	char chunk[256];
+	ssize_t got;
+	while ((got = read(slave_.get(), chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+		if (got > 0)
+			left.append(chunk, static_cast<size_t>(got));
+	if (tcsetattr(slave_.get(), TCSANOW, &before) != 0)
+		setup_failed("tcsetattr");
+	return left;
 }
 
 void Terminal::type(const std::string &keys)
@@ -225,7 +240,7 @@ std::string Terminal::error_output()
 {
 	std::string err;
 	read_ready(error_pipe_.get(), err);
-	std::string report = setting("PROGRAM_LAUNCHER_REPORT", "");
+	std::string report = launcher_report();
 	if (report.empty())
 		return err;
 	std::string own;
