@@ -24,8 +24,10 @@
  * continued it puts the wait's settings on again.  SIGSTOP cannot be
  * caught, so after it the SIGCONT handler puts them on again, without a
  * flush, so a SIGCONT with no stop before it changes nothing, not even a
- * key already typed.  A program started in the background is stopped by
- * SIGTTOU when it first sets the terminal, and sets it again after fg.
+ * key already typed.  A program that comes to the wait in the background
+ * is stopped by SIGTTOU before it reads the terminal's settings, and reads
+ * them once it is brought to the foreground (wait_for_foreground), so that
+ * a shell's own mode for its prompt is never taken for the user's.
  * A window resize (SIGWINCH) is left alone and does not disturb the read.
  *
  * A signal that was ignored when the program started is left ignored;
@@ -173,6 +175,30 @@ void read_key()
 	}
 }
 
+/*
+ * A program that comes to the wait in the background waits to be brought
+ * to the foreground before it reads the user's settings: until then the
+ * terminal holds whatever the shell's line editor set for its prompt.
+ * tcdrain from a background process group is stopped with SIGTTOU, as
+ * any change to the terminal is, and made again once continued, when it
+ * finds the group in the foreground; it changes no setting, so nothing
+ * stale is written back when it is made again.  Where SIGTTOU is ignored
+ * or blocked, tcdrain goes through, and in an orphaned process group it
+ * fails; either way the wait goes on from the background.  A terminal
+ * that is not the controlling one has no foreground group to wait for.
+ * The wait's handlers are not in place yet: while the program is stopped
+ * here, SIGTERM, SIGTSTP and SIGCONT act on it as on any program, and a
+ * SIGCONT without fg only makes tcdrain stop it again.
+ */
+void wait_for_foreground()
+{
+	pid_t foreground = tcgetpgrp(STDIN_FILENO);
+	if (foreground < 0 || foreground == getpgrp())
+		return;
+	while (tcdrain(STDIN_FILENO) != 0 && errno == EINTR)
+		;
+}
+
 /* A person is there only when both ends of the program are a terminal. */
 bool at_terminal()
 {
@@ -190,6 +216,7 @@ bool at_terminal()
  */
 void wait_for_key()
 {
+	wait_for_foreground();
 	if (tcgetattr(STDIN_FILENO, &user_settings) != 0)
 		return;
 
