@@ -44,8 +44,11 @@ std::string hex(std::uint64_t value)
 /* What the program's output depends on, as run here. */
 std::string run_setting(const std::string &name)
 {
-	return "program " + program_path(name) + "\nlauncher " + setting("PROGRAM_LAUNCHER", "") +
-	       "\nline endings " + setting("PROGRAM_LINE_ENDINGS", "lf") + "\n";
+	std::string launcher;
+	for (const std::string &word : launcher_words())
+		launcher += " " + word;
+	return "program " + program_path(name) + "\nlauncher" + launcher + "\nline endings " +
+	       (crlf_line_endings() ? "crlf" : "lf") + "\n";
 }
 
 /* The first lines of a saved output: the setting, and the program file's hash; empty when it cannot be read. */
@@ -61,7 +64,7 @@ std::string stamp_of(const std::string &name)
 /* Where the output of this program under this setting is saved; empty when there is no folder. */
 std::string saved_path(const std::string &name)
 {
-	std::string folder = setting("PROGRAM_OUTPUT_FOLDER", "");
+	std::string folder = output_folder();
 	if (folder.empty())
 		return "";
 	return folder + "/" + name + "-" + hex(hash_of(run_setting(name))) + ".out";
@@ -107,7 +110,7 @@ int save_output_of(const std::string &name)
 			std::fprintf(stderr, "PROGRAM_OUTPUT_FOLDER names no folder to save the output in\n");
 			return 1;
 		}
-		std::string folder = setting("PROGRAM_OUTPUT_FOLDER", "");
+		std::string folder = output_folder();
 		if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
 			setup_failed("mkdir " + folder);
 		std::string stamp = stamp_of(name);

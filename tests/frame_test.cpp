@@ -19,7 +19,6 @@
 #include "terminal.h"
 #include "text.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -106,11 +105,9 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 	const KeyCase &key = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.typed_ahead = key.typed_ahead;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
 
 	terminal->type(key.keys);
@@ -133,11 +130,9 @@ testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &sh
 /*
  * The key wait as any console shows it, the Windows programs' under Wine
  * included.  The screen's bytes are not compared, only what shows; the
- * programs with short output serve, since Wine draws long output slowly
- * and the frame is the same code in all four.
+ * programs with short output (settings.h) serve, since Wine draws long
+ * output slowly and the frame is the same code in all of them.
  */
-const std::vector<std::string> short_output_programs = { "partition25", "partition16" };
-
 const KeyCase console_keys[] = {
 	{ "letter", "z", "" },
 	{ "enter", "\r", "" },
@@ -154,7 +149,7 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	Terminal terminal(program);
 
 	ASSERT_TRUE(comes_to_show(terminal, expected));
-	EXPECT_FALSE(terminal.wait_for_exit(2)) << "the program ended without waiting for a key";
+	EXPECT_FALSE(terminal.wait_for_exit(console_waiting_seconds)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
 	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
 
@@ -215,9 +210,7 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
-	start(program);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program));
 
 	deliver(signal_case);
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
@@ -242,9 +235,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	deliver(signal_case);
 	if (signal_case.hang_up) {
@@ -254,7 +245,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 		EXPECT_EQ(terminal->error_output(), "");
 		return;
 	}
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 	ASSERT_TRUE(terminal->running()) << "an ignored signal ended the wait";
 	terminal->type("x");
 	ASSERT_TRUE(terminal->wait_for_exit());
@@ -298,10 +289,8 @@ TEST_P(OneEndAtTerminal, NoWait)
 	const HalfTerminal &ends = std::get<1>(GetParam());
 	const std::string &expected = output_of(program);
 	const bool console = terminal_behind_console();
-	bool short_output = std::find(short_output_programs.begin(), short_output_programs.end(), program) !=
-			    short_output_programs.end();
-	if (console && ends.output == End::terminal && !short_output)
-		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all four";
+	if (console && ends.output == End::terminal && !has_short_output(program))
+		GTEST_SKIP() << "the launcher's console draws long output slowly; the frame is the same code in all the programs";
 	TerminalOptions options;
 	options.input = ends.input;
 	options.output = ends.output;

@@ -77,7 +77,7 @@ protected:
 	/* Still waiting a while later, neither stopped nor ended, nor its settings changed. */
 	void expect_still_waiting()
 	{
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
 		EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
 		ASSERT_TRUE(job->terminal().running()) << "the program ended without a key";
 		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "the wait's settings changed";
@@ -136,13 +136,9 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	const StopCase &stop = std::get<1>(GetParam());
 	JobOptions options;
 	options.start = stop.start;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
-		expect_key_wait();
-		if (HasFatalFailure())
-			return;
+		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 	}
 
 	if (stop.signal_number != 0) {
@@ -167,9 +163,7 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 		return;
 	}
 	ASSERT_TRUE(key_wait_settings_come_back()) << "the wait's settings are not on again";
-	expect_still_waiting();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
 
@@ -211,17 +205,11 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	JobOptions options;
 	options.ignored_signal = signal_case.ignored_signal;
 	options.start = signal_case.start;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
-	expect_key_wait();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
 	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the program ended before the signal";
-	expect_still_waiting();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
 
@@ -260,16 +248,10 @@ TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 	JobOptions options;
 	options.start = unusual.start;
 	options.non_blocking_input = unusual.non_blocking_input;
-	start(program, options);
-	if (HasFatalFailure())
-		return;
-	expect_key_wait();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
-	expect_still_waiting();
-	if (HasFatalFailure())
-		return;
+	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 	if (unusual.non_blocking_input) {
 		int flags = job->input_status_flags();

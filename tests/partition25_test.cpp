@@ -1,6 +1,7 @@
 /*
  * partition25_test.cpp - the count of the splits of 0..24 into five groups
- * of five with sum 60, held against an exact cover counted here.
+ * of five with sum 60, held against an exact cover counted here, and that
+ * cover held against the manual page.
  */
 #include "expected_output.h"
 #include "reference.h"
@@ -17,12 +18,15 @@ TEST(Partition25, WritesNothingButTheCountOfAnExactCover)
 }
 
 /*
- * The groups with 0 and sum 60 are the possible first groups.  Without
- * repeating the search, the test shows that there are 244 of them, from
- * 0 1 12 23 24 to 0 13 14 16 17, that each leaves twenty numbers which can
- * still be split.
+ * No program runs here: this holds the test's own exact cover, which the
+ * case above trusts, against what the manual page's NOTES say of the
+ * first groups.  The groups with 0 and sum 60 are the possible first
+ * groups; there are 244 of them, from 0 1 12 23 24 to 0 13 14 16 17 (the
+ * first groups of the first and last partitions the page names), and each
+ * leaves twenty numbers which can still be split.  A failure here is a
+ * fault of the reference or of the page, not of partition25.
  */
-TEST(Partition25, EveryFirstGroupLeadsToACountedPartition)
+TEST(Partition25Reference, BearsOutTheManualPageOnTheFirstGroups)
 {
 	std::vector<std::uint32_t> first_groups;
 	for (std::uint32_t mask : groups_with_sum(25, 5, 60))

@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,28 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef PROGRAM_DEFAULT_DIR
-#error "PROGRAM_DEFAULT_DIR must name the folder of the built programs"
-#endif
-#ifndef PROGRAM_NAMES
-#error "PROGRAM_NAMES must list the programs, separated by blanks"
-#endif
-
 namespace {
-
-std::vector<std::string> words_of(const std::string &text)
-{
-	std::vector<std::string> words;
-	std::istringstream stream(text);
-	for (std::string word; stream >> word;)
-		words.push_back(word);
-	return words;
-}
 
 /* The command that runs a program: the launcher's words, then its path. */
 std::vector<std::string> command_for(const std::string &path, const std::vector<std::string> &arguments)
 {
-	std::vector<std::string> command = words_of(setting("PROGRAM_LAUNCHER", ""));
+	std::vector<std::string> command = launcher_words();
 	command.push_back(path);
 	command.insert(command.end(), arguments.begin(), arguments.end());
 	return command;
@@ -88,7 +70,7 @@ std::vector<std::string> command_for(const std::string &path, const std::vector<
  */
 void note_launch(const std::string &path)
 {
-	std::string log = setting("PROGRAM_LAUNCH_LOG", "");
+	std::string log = launch_log();
 	if (log.empty())
 		return;
 	Descriptor file(open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
@@ -101,22 +83,9 @@ void note_launch(const std::string &path)
 
 } // namespace
 
-const std::vector<std::string> all_programs = words_of(PROGRAM_NAMES);
-
-double seconds_since(Clock::time_point start)
-{
-	return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string setting(const char *variable, const char *fallback)
-{
-	const char *value = std::getenv(variable);
-	return value != nullptr && *value != '\0' ? value : fallback;
-}
-
 std::string program_path(const std::string &name)
 {
-	std::string path = setting("PROGRAM_DIR", PROGRAM_DEFAULT_DIR) + "/" + name + setting("PROGRAM_SUFFIX", "");
+	std::string path = program_file(name);
 	if (path[0] == '/')
 		return path;
 	std::vector<char> here(4096);
@@ -225,21 +194,6 @@ std::string contents(int fd)
 	return text;
 }
 
-std::string output_text(const std::string &bytes)
-{
-	if (setting("PROGRAM_LINE_ENDINGS", "lf") != "crlf")
-		return bytes;
-	std::string text;
-	for (size_t i = 0; i < bytes.size(); i++) {
-		if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-			continue;
-		if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-			text += "<newline without carriage return>";
-		text += bytes[i];
-	}
-	return text;
-}
-
 Child::~Child()
 {
 	kill_and_reap();
@@ -272,43 +226,27 @@ void Child::kill_and_reap()
 		wait();
 }
 
-void Child::note_status(int status)
-{
-	reaped_ = true;
-	exited_ = WIFEXITED(status);
-	exit_status_ = exited_ ? WEXITSTATUS(status) : -1;
-	signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
-
-bool Child::ended()
+/*
+ * Only a process that is not this one's child fails waitpid here (other
+ * than by EINTR): there is nothing left to wait for.
+ */
+bool Child::reap(bool wait_for_end)
 {
 	if (pid_ <= 0 || reaped_)
 		return true;
 	int status = 0;
 	pid_t found;
-	while ((found = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR)
+	while ((found = waitpid(pid_, &status, wait_for_end ? 0 : WNOHANG)) < 0 && errno == EINTR)
 		;
-	/* As in wait(): only a process that is not this one's child fails here. */
-	if (found == pid_)
-		note_status(status);
-	else if (found < 0)
+	if (found == pid_) {
 		reaped_ = true;
+		exited_ = WIFEXITED(status);
+		exit_status_ = exited_ ? WEXITSTATUS(status) : -1;
+		signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+	} else if (found < 0) {
+		reaped_ = true;
+	}
 	return reaped_;
-}
-
-void Child::wait()
-{
-	if (pid_ <= 0 || reaped_)
-		return;
-	int status = 0;
-	pid_t found;
-	while ((found = waitpid(pid_, &status, 0)) < 0 && errno == EINTR)
-		;
-	/* Only a process that is not this one's child fails here: there is nothing left to wait for. */
-	if (found == pid_)
-		note_status(status);
-	else
-		reaped_ = true;
 }
 
 bool Child::send(int signal_number)

@@ -12,58 +12,19 @@
  * case fails there, and every descriptor opened so far is closed, being
  * held as a Descriptor.
  *
- * Which programs run, and how, comes from the environment, with the build's
- * own programs as the default:
- *	PROGRAM_DIR		the folder that holds the programs
- *	PROGRAM_SUFFIX		appended to each name (".exe")
- *	PROGRAM_LAUNCHER	a command that runs each program ("wine",
- *				"qemu-aarch64-static")
- *	PROGRAM_LINE_ENDINGS	"crlf" when each newline is written as "\r\n"
- *				(Windows text mode); the helpers then check
- *				that every newline is one and turn it into "\n"
- *	PROGRAM_LAUNCHER_REPORT	the start of the line a launcher writes to
- *				standard error of its own when the program
- *				dies by a signal ("qemu: uncaught target
- *				signal "); such lines are not the program's
- *	PROGRAM_TERMINAL	"console" when the launcher puts a console of
- *				its own between the program and a terminal
- *				(Wine); by default the program is handed the
- *				terminal itself (natively, and under qemu-user)
- *	PROGRAM_LAUNCH_LOG	a file to which each program's path, as it is
- *				started (PROGRAM_DIR/NAME+PROGRAM_SUFFIX,
- *				made absolute), is appended as a line
- * CTest also sets PROGRAM_OUTPUT_FOLDER, for the outputs it saves for the
- * cases (expected_output.h).
+ * Which programs there are, where they are and how they run: settings.h.
  */
 #ifndef PROCESS_H
 #define PROCESS_H
 
-#include <chrono>
+#include "settings.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
-
-/* The programs, for tables of cases that hold for each of them. */
-extern const std::vector<std::string> all_programs;
-
-/*
- * The time limits.  A whole run is given search_seconds: the slowest search
- * takes a few seconds at most, even under the sanitizers on two cores with
- * the suite running side by side.  Once a program's output is complete,
- * its next step (entering the key wait, ending after a key) takes
- * milliseconds, and a case that waits settle_seconds for it has failed.
- */
-const double search_seconds = 60;
-const double settle_seconds = 5;
-
-using Clock = std::chrono::steady_clock;
-double seconds_since(Clock::time_point start);
-
-/* A variable of the environment, or fallback when it is unset or empty. */
-std::string setting(const char *variable, const char *fallback);
 
 /* The file a program is started from: PROGRAM_DIR/NAME+PROGRAM_SUFFIX, made absolute. */
 std::string program_path(const std::string &name);
@@ -122,13 +83,6 @@ void set_non_blocking(int fd);
 bool read_ready(int fd, std::string &buffer);
 /* All of a regular file's bytes. */
 std::string contents(int fd);
-/*
- * What a program wrote, its newlines as "\n": under PROGRAM_LINE_ENDINGS
- * crlf each "\r\n" becomes "\n", and a newline that came without its "\r"
- * is flagged in the text.
- */
-std::string output_text(const std::string &bytes);
-
 /* A started program, until it has ended and been reaped. */
 class Child {
 public:
@@ -142,9 +96,9 @@ public:
 	Child &operator=(const Child &) = delete;
 
 	/* True once the program has ended; it is reaped then. */
-	bool ended();
-	/* Wait for the program to end. */
-	void wait();
+	bool ended() { return reap(false); }
+	/* Wait for the program to end, and reap it. */
+	void wait() { reap(true); }
 	/*
 	 * Send the program a signal; false, sending nothing, when there is
 	 * no program or it has ended and been reaped, so that its process id
@@ -157,7 +111,8 @@ public:
 	int signal() const { return signal_; }
 
 private:
-	void note_status(int status);
+	/* Reap the program once it has ended, waiting for that when told to; true once reaped. */
+	bool reap(bool wait_for_end);
 	void kill_and_reap();
 
 	pid_t pid_ = -1;

@@ -4,6 +4,8 @@
  */
 #include "run.h"
 
+#include "text.h"
+
 #include <csignal>
 
 #include <fcntl.h>
@@ -65,14 +67,13 @@ OutputEnds open_output(Output output)
 /*
  * Read standard output (when it is a pipe) and standard error as the
  * program writes, so that it never blocks, until both are at end of file
- * or the time is up.
+ * or search_seconds are up.
  */
-void read_pipes(int output, int error, Clock::time_point start, double timeout_seconds, std::string &out,
-		std::string &err)
+void read_pipes(int output, int error, Clock::time_point start, std::string &out, std::string &err)
 {
 	bool reading_out = output >= 0;
 	bool reading_err = true;
-	while ((reading_out || reading_err) && seconds_since(start) < timeout_seconds) {
+	while ((reading_out || reading_err) && seconds_since(start) < search_seconds) {
 		struct pollfd fds[2] = { { reading_out ? output : -1, POLLIN, 0 },
 					 { reading_err ? error : -1, POLLIN, 0 } };
 		if (poll(fds, 2, 100) <= 0)
@@ -84,11 +85,11 @@ void read_pipes(int output, int error, Clock::time_point start, double timeout_s
 	}
 }
 
-/* The pipes are at end of file, but the program may not have ended yet: wait, then kill it at the limit. */
-bool ends_in_time(Child &child, Clock::time_point start, double timeout_seconds)
+/* The pipes are at end of file, but the program may not have ended yet: wait, then kill it after search_seconds. */
+bool ends_in_time(Child &child, Clock::time_point start)
 {
 	while (!child.ended())
-		if (seconds_since(start) < timeout_seconds) {
+		if (seconds_since(start) < search_seconds) {
 			usleep(10000);
 		} else {
 			child.send(SIGKILL);
@@ -113,9 +114,9 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 	RunResult result;
 	std::string out_bytes;
 	Clock::time_point start = Clock::now();
-	read_pipes(options.output == Output::pipe ? output.capture.get() : -1, error.read.get(), start,
-		   options.timeout_seconds, out_bytes, result.err);
-	result.timed_out = !ends_in_time(child, start, options.timeout_seconds);
+	read_pipes(options.output == Output::pipe ? output.capture.get() : -1, error.read.get(), start, out_bytes,
+		   result.err);
+	result.timed_out = !ends_in_time(child, start);
 	result.exited = child.exited();
 	result.exit_status = child.exit_status();
 	result.signal = child.signal();

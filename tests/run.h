@@ -4,7 +4,7 @@
  *
  * run_program() starts a program with a chosen standard input and standard
  * output and returns what it wrote, what it left unread and how it ended.
- * Standard error is always a pipe.  process.h says where the programs
+ * Standard error is always a pipe.  settings.h says where the programs
  * come from.
  */
 #ifndef RUN_H
@@ -33,14 +33,13 @@ struct RunOptions {
 	Input input = Input::null_device;
 	std::string input_data;	/* for Input::pipe_with_data */
 	Output output = Output::pipe;
-	double timeout_seconds = search_seconds;
 };
 
 struct RunResult {
 	std::string out;	/* standard output (newlines normalised) */
 	std::string err;	/* standard error */
 	std::string unread;	/* what was left in the input pipe */
-	bool timed_out = false;	/* killed at the time limit */
+	bool timed_out = false;	/* killed after search_seconds */
 	bool exited = false;	/* ended by exit, not by a signal */
 	int exit_status = -1;	/* when exited */
 	int signal = 0;		/* when killed by a signal */

@@ -15,11 +15,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-bool terminal_behind_console()
-{
-	return setting("PROGRAM_TERMINAL", "direct") == "console";
-}
-
 Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 {
 	open_pseudo_terminal();
@@ -162,10 +157,10 @@ bool Terminal::in_key_mode() const
 	return !(settings().c_lflag & ICANON);
 }
 
-bool Terminal::wait_for_key_mode(double seconds)
+bool Terminal::wait_for_key_mode()
 {
 	Clock::time_point start = Clock::now();
-	while (seconds_since(start) < seconds) {
+	while (seconds_since(start) < settle_seconds) {
 		if (in_key_mode())
 			return true;
 		read_available(10);
@@ -225,7 +220,7 @@ std::string Terminal::error_output()
 {
 	std::string err;
 	read_ready(error_pipe_.get(), err);
-	std::string report = setting("PROGRAM_LAUNCHER_REPORT", "");
+	std::string report = launcher_report();
 	if (report.empty())
 		return err;
 	std::string own;

@@ -1,7 +1,7 @@
 /*
  * terminal.h - run a built program on a pseudo-terminal, as a person at a
  * terminal would, type keys, read the screen and look at the terminal's
- * settings.  process.h says where the programs come from.
+ * settings.  settings.h says where the programs come from.
  */
 #ifndef TERMINAL_H
 #define TERMINAL_H
@@ -12,13 +12,6 @@
 #include <string>
 
 #include <termios.h>
-
-/*
- * True when a program at a terminal talks to a console of its launcher's,
- * not to the terminal: what reaches the screen is that console's drawing,
- * and the terminal's settings are the console's, not the program's.
- */
-bool terminal_behind_console();
 
 /* Where a standard stream of a program at a terminal goes. */
 enum class End {
@@ -71,8 +64,8 @@ public:
 
 	/* True while the terminal is out of canonical mode (a key wait). */
 	bool in_key_mode() const;
-	/* Wait until the terminal leaves canonical mode; false at the limit. */
-	bool wait_for_key_mode(double seconds = settle_seconds);
+	/* Wait until the terminal leaves canonical mode; false after settle_seconds. */
+	bool wait_for_key_mode();
 	struct termios settings() const;
 	/* Bytes queued on the terminal's input and not yet read. */
 	int queued_input() const;

@@ -1,9 +1,11 @@
 /*
- * text.cpp - find where two texts first differ and show that place, its
- * control characters escaped; split text into lines; take the characters
- * a screen shows.
+ * text.cpp - turn a platform's newlines into "\n"; find where two texts
+ * first differ and show that place, its control characters escaped; split
+ * text into lines; take the characters a screen shows.
  */
 #include "text.h"
+
+#include "settings.h"
 
 #include <cctype>
 #include <cstdio>
@@ -44,6 +46,21 @@ LineShape::LineShape(const std::string &pattern) : compiled_(std::make_shared<Co
 bool LineShape::matches(const std::string &line) const
 {
 	return std::regex_match(line, compiled_->regex);
+}
+
+std::string output_text(const std::string &bytes)
+{
+	if (!crlf_line_endings())
+		return bytes;
+	std::string text;
+	for (size_t i = 0; i < bytes.size(); i++) {
+		if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+			continue;
+		if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+			text += "<newline without carriage return>";
+		text += bytes[i];
+	}
+	return text;
 }
 
 testing::AssertionResult same_text(const std::string &actual, const std::string &expected)

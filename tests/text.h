@@ -1,6 +1,7 @@
 /*
- * text.h - compare a program's text with the expected one, and tell in a
- * few lines where they differ.
+ * text.h - a program's text: its newlines as "\n" whatever the platform
+ * writes, compared with the expected text, told in a few lines where they
+ * differ, split into lines and taken as a screen shows it.
  */
 #ifndef TEXT_H
 #define TEXT_H
@@ -12,6 +13,13 @@
 namespace testing {
 class AssertionResult;
 }
+
+/*
+ * What a program wrote, its newlines as "\n": under PROGRAM_LINE_ENDINGS
+ * crlf (settings.h) each "\r\n" becomes "\n", and a newline that came
+ * without its "\r" is flagged in the text.
+ */
+std::string output_text(const std::string &bytes);
 
 /*
  * actual == expected, told in a few lines however long the texts are: on a
