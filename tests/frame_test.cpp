@@ -21,11 +21,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <tuple>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -173,12 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeyWait,
 
 /*
  * A signal that ends the program during the wait: sent from outside, or,
- * for SIGHUP, the terminal hanging up, which also ends the key read.
+ * for SIGHUP, the terminal hanging up, which also ends the key read: its
+ * master side closed, when the read fails with an error, or hung up as by
+ * vhangup, when the read ends with end of file.
  */
+enum class HangUp { none, master_closed, virtually };
+
 struct SignalCase {
 	const char *name;
 	int signal_number;
-	bool hang_up;
+	HangUp hang_up;
 };
 
 void PrintTo(const SignalCase &signal_case, std::ostream *out)
@@ -187,21 +193,35 @@ void PrintTo(const SignalCase &signal_case, std::ostream *out)
 }
 
 const SignalCase signal_cases[] = {
-	{ "sigterm", SIGTERM, false },
-	{ "sighup", SIGHUP, false },
-	{ "sigint", SIGINT, false },
-	{ "sigquit", SIGQUIT, false },
-	{ "hang_up", SIGHUP, true },
+	{ "sigterm", SIGTERM, HangUp::none },
+	{ "sighup", SIGHUP, HangUp::none },
+	{ "sigint", SIGINT, HangUp::none },
+	{ "sigquit", SIGQUIT, HangUp::none },
+	{ "hang_up", SIGHUP, HangUp::master_closed },
+#ifdef TIOCVHANGUP
+	{ "virtual_hang_up", SIGHUP, HangUp::virtually },
+#endif
 };
 
 class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, SignalCase>> {
 protected:
 	void deliver(const SignalCase &signal_case)
 	{
-		if (signal_case.hang_up)
-			terminal->hang_up();
-		else
+		switch (signal_case.hang_up) {
+		case HangUp::none:
 			EXPECT_TRUE(terminal->send_signal(signal_case.signal_number)) << "the program had ended before the signal";
+			break;
+		case HangUp::master_closed:
+			terminal->hang_up();
+			break;
+		case HangUp::virtually: {
+			int error = terminal->hang_up_virtually();
+			/* Where the system has the call, a refusal is a fault of the run, never a skip. */
+			ASSERT_EQ(error, 0) << "the terminal could not be hung up (TIOCVHANGUP: " << std::strerror(error)
+					    << "); the case needs CAP_SYS_ADMIN, as root has";
+			break;
+		}
+		}
 	}
 };
 
@@ -212,12 +232,12 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	ASSERT_NO_FATAL_FAILURE(start(program));
 
-	deliver(signal_case);
+	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
 	EXPECT_FALSE(terminal->exited());
 	EXPECT_EQ(terminal->signal(), signal_case.signal_number);
 	/* A terminal that has hung up has no settings left to look at. */
-	if (signal_case.hang_up) {
+	if (signal_case.hang_up != HangUp::none) {
 		EXPECT_EQ(terminal->error_output(), "");
 	} else {
 		expect_settings_restored();
@@ -237,8 +257,8 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	options.ignored_signal = signal_case.signal_number;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
-	deliver(signal_case);
-	if (signal_case.hang_up) {
+	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
+	if (signal_case.hang_up != HangUp::none) {
 		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up";
 		EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
 		EXPECT_EQ(terminal->exit_status(), 0);

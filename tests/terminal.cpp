@@ -202,6 +202,20 @@ void Terminal::hang_up()
 	slave_.reset();
 }
 
+/*
+ * Linux's TIOCVHANGUP: the terminal's file descriptions, the test's own
+ * too, are dead from then on, but the master side stays, so the
+ * terminal is not closed as by hang_up().
+ */
+int Terminal::hang_up_virtually()
+{
+#ifdef TIOCVHANGUP
+	return ioctl(slave_.get(), TIOCVHANGUP) == 0 ? 0 : errno;
+#else
+	return ENOTSUP;
+#endif
+}
+
 bool Terminal::running()
 {
 	return !child_.ended();

@@ -75,6 +75,13 @@ public:
 	bool send_signal(int signal_number);
 	/* Hang the terminal up, as when a modem line drops. */
 	void hang_up();
+	/*
+	 * Hang the terminal up as vhangup does, its master side left open,
+	 * so that the program's reads end with end of file, not an error.
+	 * 0, or the error that refused it: EPERM without CAP_SYS_ADMIN,
+	 * ENOTSUP on a system without TIOCVHANGUP.
+	 */
+	int hang_up_virtually();
 	bool running();
 	/* Wait for the program to end, reading the screen meanwhile. */
 	bool wait_for_exit(double seconds = settle_seconds);
