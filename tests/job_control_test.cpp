@@ -102,17 +102,27 @@ protected:
  * which it cannot catch, or by the system when it sets the terminal from
  * the background.
  */
+enum class WhileStopped {
+	user_settings,
+	wait_settings,
+	line_editor_settings,	/* the shell's own, for its prompt */
+};
+
 struct StopCase {
 	const char *name;
 	JobStart start;
 	int signal_number;	/* sent during the wait; 0 for none */
 	int stop_signal;	/* the signal that stops the program */
-	/* On the terminal while stopped: the user's settings, or the wait's. */
-	bool user_settings_while_stopped;
+	/* The settings on the terminal while the program is stopped. */
+	WhileStopped while_stopped;
 	/* A shell puts its own settings back while the program is stopped. */
 	bool shell_puts_its_settings_back;
 	/* A key typed while stopped, with the wait's settings on: it ends the wait once continued. */
 	bool key_typed_while_stopped;
+	/* The shell edits its command line while the program is in the background (JobOptions). */
+	bool line_editor;
+	/* A signal the program starts with ignored; 0 for none. */
+	int ignored_signal;
 };
 
 void PrintTo(const StopCase &stop, std::ostream *out)
@@ -121,11 +131,26 @@ void PrintTo(const StopCase &stop, std::ostream *out)
 }
 
 const StopCase stop_cases[] = {
-	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false },
-	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false },
-	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true },
-	/* The terminal's tostop is off: the output comes, and the wait's tcsetattr stops it. */
-	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false },
+	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, WhileStopped::user_settings, false, false, false, 0 },
+	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false, false, 0 },
+	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, false, true,
+	  false, 0 },
+	/*
+	 * The terminal's tostop is off: the output comes, and the program
+	 * stops as it comes to the wait, before it changes the terminal.
+	 */
+	{ "started_in_background", JobStart::background, 0, SIGTTOU, WhileStopped::user_settings, false, false, false,
+	  0 },
+	/* The same, with the shell's line editor mode on the terminal until fg. */
+	{ "started_in_background_at_line_editor", JobStart::background, 0, SIGTTOU,
+	  WhileStopped::line_editor_settings, false, false, true, 0 },
+	/*
+	 * With SIGTTOU ignored nothing stops the program before its key
+	 * read, which the system stops with SIGTTIN: the wait waits from the
+	 * background, neither hanging nor looping before it.
+	 */
+	{ "started_in_background_sigttou_ignored", JobStart::background, 0, SIGTTIN, WhileStopped::wait_settings,
+	  false, false, false, SIGTTOU },
 };
 
 class TerminalJobStop : public AtJob, public testing::WithParamInterface<std::tuple<std::string, StopCase>> {};
@@ -136,6 +161,8 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	const StopCase &stop = std::get<1>(GetParam());
 	JobOptions options;
 	options.start = stop.start;
+	options.line_editor = stop.line_editor;
+	options.ignored_signal = stop.ignored_signal;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
 		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
@@ -147,9 +174,20 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	int stopped_by = job->stop_signal();
 	ASSERT_NE(stopped_by, 0) << "the program did not stop";
 	EXPECT_EQ(stopped_by, stop.stop_signal);
-	EXPECT_TRUE(same_settings(job->terminal().settings(), stop.user_settings_while_stopped ? user_settings : wait_settings))
-		<< (stop.user_settings_while_stopped ? "the user's settings are not on while the program is stopped"
-						     : "the wait's settings changed while the program could not act");
+	switch (stop.while_stopped) {
+	case WhileStopped::user_settings:
+		EXPECT_TRUE(same_settings(job->terminal().settings(), user_settings))
+			<< "the user's settings are not on while the program is stopped";
+		break;
+	case WhileStopped::wait_settings:
+		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings))
+			<< "the wait's settings changed while the program could not act";
+		break;
+	case WhileStopped::line_editor_settings:
+		EXPECT_TRUE(same_settings(job->terminal().settings(), line_editor_settings(user_settings)))
+			<< "the program changed the settings of the shell's prompt from the background";
+		break;
+	}
 	if (stop.shell_puts_its_settings_back)
 		job->put_user_settings_back();
 	if (stop.key_typed_while_stopped) {
@@ -162,7 +200,11 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 		expect_key_ends_the_run(false);
 		return;
 	}
-	ASSERT_TRUE(key_wait_settings_come_back()) << "the wait's settings are not on again";
+	ASSERT_TRUE(key_wait_settings_come_back())
+		<< "the wait's settings, made from the user's, are not on; "
+		<< (same_settings(job->terminal().settings(), key_wait_settings(line_editor_settings(user_settings)))
+			    ? "they were made from the shell's line editor mode"
+			    : "other settings are on");
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
