@@ -45,5 +45,7 @@ void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected
 	EXPECT_TRUE(same_text(terminal.screen(), expected_screen)) << "the key was echoed or more was written";
 	EXPECT_EQ(terminal.queued_input(), 0) << "the rest of the key is left for the shell";
 	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	/* Apart from the count, what a shell reading next would be given. */
+	EXPECT_EQ(terminal.left_for_next_reader(), "") << "the shell reads the rest of the key";
 	EXPECT_EQ(terminal.error_output(), "");
 }

@@ -29,8 +29,8 @@ void expect_key_wait_settings(const struct termios &waiting, const struct termio
 /*
  * The key has been typed: it ends the run with status 0, nothing more is
  * shown than expected_screen (the key is not echoed), nothing of it is
- * left for the shell, the user's settings are back and standard error is
- * empty.
+ * left for the shell (none queued, and nothing for the next reader to
+ * read), the user's settings are back and standard error is empty.
  */
 void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,
 				 const struct termios &user_settings);

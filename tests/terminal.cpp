@@ -175,6 +175,26 @@ int Terminal::queued_input() const
 	return count;
 }
 
+std::string Terminal::left_for_next_reader()
+{
+	struct termios before = settings();
+	struct termios raw = before;
+	raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+	raw.c_cc[VMIN] = 0;	/* a read returns what is there, or nothing */
+	raw.c_cc[VTIME] = 0;
+	if (tcsetattr(slave_.get(), TCSANOW, &raw) != 0)
+		setup_failed("tcsetattr");
+	std::string left;
+	char chunk[256];
+	ssize_t got;
+	while ((got = read(slave_.get(), chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+		if (got > 0)
+			left.append(chunk, static_cast<size_t>(got));
+	if (tcsetattr(slave_.get(), TCSANOW, &before) != 0)
+		setup_failed("tcsetattr");
+	return left;
+}
+
 void Terminal::type(const std::string &keys)
 {
 	for (size_t sent = 0; sent < keys.size();) {

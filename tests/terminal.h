@@ -69,6 +69,13 @@ public:
 	struct termios settings() const;
 	/* Bytes queued on the terminal's input and not yet read. */
 	int queued_input() const;
+	/*
+	 * Once the program has ended: what the next reader of the terminal
+	 * gets, read as a shell's line editor reads it, byte by byte with
+	 * line editing off, whether or not a line is complete.  The
+	 * terminal's settings are as before once it returns.
+	 */
+	std::string left_for_next_reader();
 
 	void type(const std::string &keys);
 	/* Send the program a signal; false when it has already ended, and nothing is sent. */
