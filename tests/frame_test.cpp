@@ -24,8 +24,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -119,6 +121,88 @@ TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(key_cases)),
 			 program_and_case<KeyCase>);
+
+/*
+ * A key whose escape sequence comes in pieces, as from a serial line or
+ * a slow link: the wait takes it whole, so nothing of it is left for the
+ * shell, and ends soon after its last piece.  A lone Esc is such a key
+ * of one piece.
+ */
+struct SplitKeyCase {
+	const char *name;
+	std::vector<std::string> pieces;
+	/* A signal the wait handles and goes on after, sent between the first two pieces; 0 for none. */
+	int signal_number;
+};
+
+void PrintTo(const SplitKeyCase &key, std::ostream *out)
+{
+	*out << key.name;
+}
+
+const SplitKeyCase split_keys[] = {
+	{ "arrow", { "\x1b", "[A" }, 0 },
+	{ "function_key", { "\x1b", "[1", "5~" }, 0 },	/* F5 */
+	{ "lone_escape", { "\x1b" }, 0 },
+	/* Its handler interrupts the wait for the rest, which goes on with the time left. */
+	{ "arrow_with_sigcont_between", { "\x1b", "[A" }, SIGCONT },
+};
+
+class TerminalSplitKey : public AtTerminal,
+			 public testing::WithParamInterface<std::tuple<std::string, SplitKeyCase>> {};
+
+TEST_P(TerminalSplitKey, EndsTheWaitWithNothingLeft)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const SplitKeyCase &key = std::get<1>(GetParam());
+	ASSERT_NO_FATAL_FAILURE(start(program));
+
+	if (key.signal_number == 0) {
+		EXPECT_TRUE(terminal->type_apart(key.pieces, split_key_gap_seconds)) << "the wait did not read the whole key";
+	} else {
+		/* The signal comes while the wait takes the rest of the key. */
+		const std::chrono::duration<double> half_gap(split_key_gap_seconds / 2);
+		terminal->type(key.pieces[0]);
+		EXPECT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
+		std::this_thread::sleep_for(half_gap);
+		EXPECT_TRUE(terminal->send_signal(key.signal_number)) << "the program had ended before the signal";
+		std::this_thread::sleep_for(half_gap);
+		terminal->type(key.pieces[1]);
+	}
+	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
+		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalSplitKey,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(split_keys)),
+			 program_and_case<SplitKeyCase>);
+
+/*
+ * Esc held down: its bytes come without a pause for longer than the wait
+ * takes the rest of a sequence, which it does for a second at most.
+ */
+class TerminalHeldEscape : public AtTerminal, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TerminalHeldEscape, EndsTheWaitWithinASecond)
+{
+	ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+
+	Clock::time_point first = Clock::now();
+	while (terminal->running() && seconds_since(first) < 2 * escape_held_seconds) {
+		terminal->type("\x1b");
+		std::this_thread::sleep_for(std::chrono::duration<double>(split_key_gap_seconds));
+	}
+	double held = seconds_since(first);
+	ASSERT_FALSE(terminal->running()) << "the wait went on while the Esc key was held";
+	EXPECT_LT(held, escape_held_seconds) << "the wait took the held key's bytes too long";
+	EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
+	EXPECT_EQ(terminal->exit_status(), 0);
+	/* The bytes typed after its end are the shell's, echoed as it would echo them. */
+	expect_settings_restored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalHeldEscape, testing::ValuesIn(all_programs), name_of);
 
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)

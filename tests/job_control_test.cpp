@@ -302,6 +302,19 @@ TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 	}
 }
 
+/* An arrow key's bytes that come apart are taken whole on these terminals too. */
+TEST_P(TerminalJobUnusual, TakesASplitArrowKeyWhole)
+{
+	JobOptions options;
+	options.start = std::get<1>(GetParam()).start;
+	options.non_blocking_input = std::get<1>(GetParam()).non_blocking_input;
+	ASSERT_NO_FATAL_FAILURE(start(std::get<0>(GetParam()), options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
+
+	EXPECT_TRUE(job->terminal().type_apart({ "\x1b", "[A" }, split_key_gap_seconds)) << "the wait did not read the ESC";
+	expect_key_ends_the_run(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobUnusual,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(unusual_terminals)),
 			 program_and_case<UnusualTerminal>);

@@ -8,7 +8,9 @@
 #include "text.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -204,6 +206,39 @@ void Terminal::type(const std::string &keys)
 		else if (wrote < 0 && errno != EINTR && errno != EAGAIN)
 			setup_failed("write to the terminal");
 	}
+}
+
+/*
+ * Keys typed reach the terminal's input queue a moment after the write
+ * to the master side, so an empty queue counts once it has stayed empty
+ * for a while: then the keys have come, and the program has read them.
+ */
+bool Terminal::wait_for_input_read()
+{
+	Clock::time_point start = Clock::now();
+	Clock::time_point empty_since = start;
+	for (;;) {
+		if (queued_input() != 0)
+			empty_since = Clock::now();
+		else if (seconds_since(empty_since) >= 0.02)
+			return true;
+		if (seconds_since(start) >= settle_seconds)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+}
+
+bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds)
+{
+	for (size_t i = 0; i < pieces.size(); i++) {
+		if (i > 0) {
+			if (!wait_for_input_read())
+				return false;
+			std::this_thread::sleep_for(std::chrono::duration<double>(gap_seconds));
+		}
+		type(pieces[i]);
+	}
+	return true;
 }
 
 bool Terminal::send_signal(int signal_number)

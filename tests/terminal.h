@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -78,6 +79,14 @@ public:
 	std::string left_for_next_reader();
 
 	void type(const std::string &keys);
+	/* Wait until the program has read all that was typed; false after settle_seconds. */
+	bool wait_for_input_read();
+	/*
+	 * Type the pieces as a slow link sends a key's bytes: each one once
+	 * the program has read the one before, and gap_seconds after that.
+	 * False when a piece before the last is left unread.
+	 */
+	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds);
 	/* Send the program a signal; false when it has already ended, and nothing is sent. */
 	bool send_signal(int signal_number);
 	/* Hang the terminal up, as when a modem line drops. */
