@@ -193,14 +193,15 @@ const int escape = 0x1b;
  * each other, even from a serial line or a slow link that sends them
  * apart; the whole sequence within sequence_limit_ms.
  */
-const long sequence_gap_ms = 100;
-const long sequence_limit_ms = 1000;
+const long long sequence_gap_ms = 100;
+const long long sequence_limit_ms = 1000;
 
-long milliseconds_now()
+/* Counted from boot, which a 32-bit long overflows in 25 days. */
+long long milliseconds_now()
 {
 	struct timespec now {};
 	clock_gettime(CLOCK_MONOTONIC, &now);
-	return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+	return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 /*
@@ -213,13 +214,13 @@ long milliseconds_now()
  */
 void discard_escape_sequence()
 {
-	long started = milliseconds_now();
-	long last_byte = started;
+	long long started = milliseconds_now();
+	long long last_byte = started;
 	for (;;) {
-		long end = last_byte + sequence_gap_ms;
+		long long end = last_byte + sequence_gap_ms;
 		if (end > started + sequence_limit_ms)
 			end = started + sequence_limit_ms;
-		long left = end - milliseconds_now();
+		long long left = end - milliseconds_now();
 		if (left <= 0)
 			return;
 		struct pollfd input = { STDIN_FILENO, POLLIN, 0 };
