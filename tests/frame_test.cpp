@@ -160,13 +160,15 @@ TEST_P(TerminalSplitKey, EndsTheWaitWithNothingLeft)
 	if (key.signal_number == 0) {
 		EXPECT_TRUE(terminal->type_apart(key.pieces, split_key_gap_seconds)) << "the wait did not read the whole key";
 	} else {
-		/* The signal comes while the wait takes the rest of the key. */
-		const std::chrono::duration<double> half_gap(split_key_gap_seconds / 2);
+		/* The signal comes once the wait has the ESC and takes the rest of the key. */
+		const auto half_gap =
+			std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(split_key_gap_seconds / 2));
+		Clock::time_point typed = Clock::now();
 		terminal->type(key.pieces[0]);
 		EXPECT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
-		std::this_thread::sleep_for(half_gap);
+		std::this_thread::sleep_until(typed + half_gap);
 		EXPECT_TRUE(terminal->send_signal(key.signal_number)) << "the program had ended before the signal";
-		std::this_thread::sleep_for(half_gap);
+		std::this_thread::sleep_until(typed + 2 * half_gap);
 		terminal->type(key.pieces[1]);
 	}
 	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))

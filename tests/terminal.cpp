@@ -230,12 +230,15 @@ bool Terminal::wait_for_input_read()
 
 bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds)
 {
+	const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap_seconds));
+	Clock::time_point typed = Clock::now();
 	for (size_t i = 0; i < pieces.size(); i++) {
 		if (i > 0) {
 			if (!wait_for_input_read())
 				return false;
-			std::this_thread::sleep_for(std::chrono::duration<double>(gap_seconds));
+			std::this_thread::sleep_until(typed + gap);
 		}
+		typed = Clock::now();
 		type(pieces[i]);
 	}
 	return true;

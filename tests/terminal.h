@@ -82,9 +82,9 @@ public:
 	/* Wait until the program has read all that was typed; false after settle_seconds. */
 	bool wait_for_input_read();
 	/*
-	 * Type the pieces as a slow link sends a key's bytes: each one once
-	 * the program has read the one before, and gap_seconds after that.
-	 * False when a piece before the last is left unread.
+	 * Type the pieces as a slow link sends a key's bytes: each one
+	 * gap_seconds after the one before, or later, once the program has
+	 * read that one.  False when a piece before the last is left unread.
 	 */
 	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds);
 	/* Send the program a signal; false when it has already ended, and nothing is sent. */
