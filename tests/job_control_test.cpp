@@ -40,8 +40,17 @@ protected:
 		wait_settings = key_wait_settings(user_settings);
 		/* A terminal as a user has it, so that the wait's settings are a change. */
 		ASSERT_FALSE(same_settings(user_settings, wait_settings));
-		ASSERT_TRUE(job->terminal().read_until_screen_ends_with(expected_screen))
-			<< "the output did not come; " << same_text(job->terminal().screen(), expected_screen).message();
+		/*
+		 * A shell's line editor takes the terminal out of canonical
+		 * mode from the start, so a quiet screen then does not mean
+		 * that the program is in its wait: the whole run's time.
+		 */
+		const std::string &expected = expected_screen;
+		auto all_shown = [&expected](const std::string &screen) { return ends_with(screen, expected); };
+		Terminal &terminal = job->terminal();
+		bool shown = options.line_editor ? terminal.read_until_screen_shows(all_shown)
+						 : terminal.read_until_screen_ends_with(expected);
+		ASSERT_TRUE(shown) << "the output did not come; " << same_text(terminal.screen(), expected).message();
 	}
 
 	/* The program in its key wait: the wait's settings on the terminal. */
