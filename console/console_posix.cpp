@@ -5,12 +5,15 @@
  * (ICANON), echo (ECHO), the signal keys (ISIG), the literal-next key
  * (IEXTEN) and output flow control (IXON) are switched off, so that Enter
  * is not needed, nothing appears on the screen, and Ctrl-C, Ctrl-Z, Ctrl-V,
- * Ctrl-S and Ctrl-Q are keys like any other.  Exactly one byte is read,
- * from standard input, whether or not the terminal is the process's
- * controlling one.  The user's settings are then put back with TCSAFLUSH,
- * which throws away whatever else is queued, such as the rest of the
- * escape sequence that an arrow or function key sends, so none of it
- * reaches the shell.
+ * Ctrl-S and Ctrl-Q are keys like any other.  One key is read, from
+ * standard input, whether or not the terminal is the process's
+ * controlling one: one byte, and when that is ESC, as an arrow or function
+ * key's escape sequence begins, also the bytes that follow it within a
+ * tenth of a second of each other, for a second at most, since a serial
+ * line or a slow link may send a sequence's bytes apart.  A lone Esc so
+ * ends the wait a tenth of a second later.  The user's settings are then
+ * put back with TCSAFLUSH, which throws away whatever else is queued, so
+ * none of the key reaches the shell.
  *
  * The settings are put back on every way out of the wait: after the key,
  * when the read ends with end of file or an error (the terminal hung up),
@@ -24,8 +27,10 @@
  * continued it puts the wait's settings on again.  SIGSTOP cannot be
  * caught, so after it the SIGCONT handler puts them on again, without a
  * flush, so a SIGCONT with no stop before it changes nothing, not even a
- * key already typed.  A program started in the background is stopped by
- * SIGTTOU when it first sets the terminal, and sets it again after fg.
+ * key already typed.  A program that comes to the wait in the background
+ * is stopped by SIGTTOU before it reads the terminal's settings, and reads
+ * them once it is brought to the foreground (wait_for_foreground), so that
+ * a shell's own mode for its prompt is never taken for the user's.
  * A window resize (SIGWINCH) is left alone and does not disturb the read.
  *
  * A signal that was ignored when the program started is left ignored;
@@ -34,7 +39,7 @@
  * a signal handler (tcsetattr, signal, sigaction, sigprocmask, kill,
  * getpid, raise) and leave errno as they found it.  A handler that
  * returns interrupts the wait's own tcsetattr, read or poll, which is
- * then made again (EINTR).
+ * then made again (EINTR), a poll after an ESC with the time it has left.
  *
  * A terminal whose open file description is non-blocking (O_NONBLOCK,
  * set by another program on a terminal the shell shares) is waited on
@@ -49,6 +54,7 @@
 
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -151,26 +157,109 @@ void release_wait_signals()
 		sigaction(wait_signals[i], &saved_actions[i], nullptr);
 }
 
+/* POSIX lets EAGAIN and EWOULDBLOCK differ. */
+bool nothing_yet(int error)
+{
+	return error == EAGAIN || error == EWOULDBLOCK;
+}
+
 /*
- * Read one byte: the key, or end of file or an error when the terminal
- * hangs up.  On a non-blocking terminal the read finds nothing yet, and
- * poll waits until the key is there.
+ * Read one byte: the key, or -1 for end of file or an error when the
+ * terminal hangs up.  On a non-blocking terminal the read finds nothing
+ * yet, and poll waits until the key is there.
  */
-void read_key()
+int read_key()
 {
 	for (;;) {
 		unsigned char key;
-		if (read(STDIN_FILENO, &key, 1) >= 0)
-			return;
+		ssize_t got = read(STDIN_FILENO, &key, 1);
+		if (got == 1)
+			return key;
+		if (got == 0)
+			return -1;
 		if (errno == EINTR)
 			continue;
-		/* POSIX lets EAGAIN and EWOULDBLOCK differ. */
-		if (errno != EAGAIN && errno != EWOULDBLOCK)
-			return;
+		if (!nothing_yet(errno))
+			return -1;
 		struct pollfd input = { STDIN_FILENO, POLLIN, 0 };
 		if (poll(&input, 1, -1) < 0 && errno != EINTR)
+			return -1;
+	}
+}
+
+const int escape = 0x1b;
+/*
+ * The bytes of one key's escape sequence come within sequence_gap_ms of
+ * each other, even from a serial line or a slow link that sends them
+ * apart; the whole sequence within sequence_limit_ms.
+ */
+const long long sequence_gap_ms = 100;
+const long long sequence_limit_ms = 1000;
+
+/* Counted from boot, which a 32-bit long overflows in 25 days. */
+long long milliseconds_now()
+{
+	struct timespec now {};
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+/*
+ * The key was ESC: read and forget what follows of its escape sequence,
+ * so that no tail of it that comes after the flush reaches the shell.
+ * It ends once no byte has come for sequence_gap_ms, so a lone Esc ends
+ * the wait that much later.  poll waits for the next byte, on a blocking
+ * terminal as on a non-blocking one, and is made again with the time
+ * left when a handler interrupts it.
+ */
+void discard_escape_sequence()
+{
+	long long started = milliseconds_now();
+	long long last_byte = started;
+	for (;;) {
+		long long end = last_byte + sequence_gap_ms;
+		if (end > started + sequence_limit_ms)
+			end = started + sequence_limit_ms;
+		long long left = end - milliseconds_now();
+		if (left <= 0)
+			return;
+		struct pollfd input = { STDIN_FILENO, POLLIN, 0 };
+		int ready = poll(&input, 1, static_cast<int>(left));
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready <= 0)
+			return;
+		unsigned char bytes[64];
+		ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+		if (got > 0)
+			last_byte = milliseconds_now();
+		else if (got == 0 || (errno != EINTR && !nothing_yet(errno)))
 			return;
 	}
+}
+
+/*
+ * A program that comes to the wait in the background waits to be brought
+ * to the foreground before it reads the user's settings: until then the
+ * terminal holds whatever the shell's line editor set for its prompt.
+ * tcdrain from a background process group is stopped with SIGTTOU, as
+ * any change to the terminal is, and made again once continued, when it
+ * finds the group in the foreground; it changes no setting, so nothing
+ * stale is written back when it is made again.  Where SIGTTOU is ignored
+ * or blocked, tcdrain goes through, and in an orphaned process group it
+ * fails; either way the wait goes on from the background.  A terminal
+ * that is not the controlling one has no foreground group to wait for.
+ * The wait's handlers are not in place yet: while the program is stopped
+ * here, SIGTERM, SIGTSTP and SIGCONT act on it as on any program, and a
+ * SIGCONT without fg only makes tcdrain stop it again.
+ */
+void wait_for_foreground()
+{
+	pid_t foreground = tcgetpgrp(STDIN_FILENO);
+	if (foreground < 0 || foreground == getpgrp())
+		return;
+	while (tcdrain(STDIN_FILENO) != 0 && errno == EINTR)
+		;
 }
 
 /* A person is there only when both ends of the program are a terminal. */
@@ -190,6 +279,7 @@ bool at_terminal()
  */
 void wait_for_key()
 {
+	wait_for_foreground();
 	if (tcgetattr(STDIN_FILENO, &user_settings) != 0)
 		return;
 
@@ -200,8 +290,8 @@ void wait_for_key()
 	key_settings.c_cc[VTIME] = 0;	/* and waits for it as long as it takes */
 
 	catch_wait_signals();
-	if (set_terminal(TCSAFLUSH, &key_settings))
-		read_key();
+	if (set_terminal(TCSAFLUSH, &key_settings) && read_key() == escape)
+		discard_escape_sequence();
 	sigset_t before;
 	sigprocmask(SIG_BLOCK, &wait_signal_set, &before);
 	set_terminal(TCSAFLUSH, &user_settings);

@@ -21,11 +21,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -135,6 +139,90 @@ TEST_P(TerminalIdle, WaitUsesNoProcessorTime)
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalIdle, testing::ValuesIn(all_programs), name_of);
 
+/*
+ * A key whose escape sequence comes in pieces, as from a serial line or
+ * a slow link: the wait takes it whole, so nothing of it is left for the
+ * shell, and ends soon after its last piece.  A lone Esc is such a key
+ * of one piece.
+ */
+struct SplitKeyCase {
+	const char *name;
+	std::vector<std::string> pieces;
+	/* A signal the wait handles and goes on after, sent between the first two pieces; 0 for none. */
+	int signal_number;
+};
+
+void PrintTo(const SplitKeyCase &key, std::ostream *out)
+{
+	*out << key.name;
+}
+
+const SplitKeyCase split_keys[] = {
+	{ "arrow", { "\x1b", "[A" }, 0 },
+	{ "function_key", { "\x1b", "[1", "5~" }, 0 },	/* F5 */
+	{ "lone_escape", { "\x1b" }, 0 },
+	/* Its handler interrupts the wait for the rest, which goes on with the time left. */
+	{ "arrow_with_sigcont_between", { "\x1b", "[A" }, SIGCONT },
+};
+
+class TerminalSplitKey : public AtTerminal,
+			 public testing::WithParamInterface<std::tuple<std::string, SplitKeyCase>> {};
+
+TEST_P(TerminalSplitKey, EndsTheWaitWithNothingLeft)
+{
+	const std::string &program = std::get<0>(GetParam());
+	const SplitKeyCase &key = std::get<1>(GetParam());
+	ASSERT_NO_FATAL_FAILURE(start(program));
+
+	if (key.signal_number == 0) {
+		EXPECT_TRUE(terminal->type_apart(key.pieces, split_key_gap_seconds)) << "the wait did not read the whole key";
+	} else {
+		/* The signal comes once the wait has the ESC and takes the rest of the key. */
+		const auto half_gap =
+			std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(split_key_gap_seconds / 2));
+		Clock::time_point typed = Clock::now();
+		terminal->type(key.pieces[0]);
+		EXPECT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
+		std::this_thread::sleep_until(typed + half_gap);
+		EXPECT_TRUE(terminal->send_signal(key.signal_number)) << "the program had ended before the signal";
+		std::this_thread::sleep_until(typed + 2 * half_gap);
+		terminal->type(key.pieces[1]);
+	}
+	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
+		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalSplitKey,
+			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(split_keys)),
+			 program_and_case<SplitKeyCase>);
+
+/*
+ * Esc held down: its bytes come without a pause for longer than the wait
+ * takes the rest of a sequence, which it does for a second at most.
+ */
+class TerminalHeldEscape : public AtTerminal, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TerminalHeldEscape, EndsTheWaitWithinASecond)
+{
+	ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+
+	Clock::time_point first = Clock::now();
+	while (terminal->running() && seconds_since(first) < 2 * escape_held_seconds) {
+		terminal->type("\x1b");
+		std::this_thread::sleep_for(std::chrono::duration<double>(split_key_gap_seconds));
+	}
+	double held = seconds_since(first);
+	ASSERT_FALSE(terminal->running()) << "the wait went on while the Esc key was held";
+	EXPECT_LT(held, escape_held_seconds) << "the wait took the held key's bytes too long";
+	EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
+	EXPECT_EQ(terminal->exit_status(), 0);
+	/* The bytes typed after its end are the shell's, echoed as it would echo them. */
+	expect_settings_restored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalHeldEscape, testing::ValuesIn(all_programs), name_of);
+
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {
@@ -190,12 +278,16 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeyWait,
 
 /*
  * A signal that ends the program during the wait: sent from outside, or,
- * for SIGHUP, the terminal hanging up, which also ends the key read.
+ * for SIGHUP, the terminal hanging up, which also ends the key read: its
+ * master side closed, when the read fails with an error, or hung up as by
+ * vhangup, when the read ends with end of file.
  */
+enum class HangUp { none, master_closed, virtually };
+
 struct SignalCase {
 	const char *name;
 	int signal_number;
-	bool hang_up;
+	HangUp hang_up;
 };
 
 void PrintTo(const SignalCase &signal_case, std::ostream *out)
@@ -204,21 +296,35 @@ void PrintTo(const SignalCase &signal_case, std::ostream *out)
 }
 
 const SignalCase signal_cases[] = {
-	{ "sigterm", SIGTERM, false },
-	{ "sighup", SIGHUP, false },
-	{ "sigint", SIGINT, false },
-	{ "sigquit", SIGQUIT, false },
-	{ "hang_up", SIGHUP, true },
+	{ "sigterm", SIGTERM, HangUp::none },
+	{ "sighup", SIGHUP, HangUp::none },
+	{ "sigint", SIGINT, HangUp::none },
+	{ "sigquit", SIGQUIT, HangUp::none },
+	{ "hang_up", SIGHUP, HangUp::master_closed },
+#ifdef TIOCVHANGUP
+	{ "virtual_hang_up", SIGHUP, HangUp::virtually },
+#endif
 };
 
 class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, SignalCase>> {
 protected:
 	void deliver(const SignalCase &signal_case)
 	{
-		if (signal_case.hang_up)
-			terminal->hang_up();
-		else
+		switch (signal_case.hang_up) {
+		case HangUp::none:
 			EXPECT_TRUE(terminal->send_signal(signal_case.signal_number)) << "the program had ended before the signal";
+			break;
+		case HangUp::master_closed:
+			terminal->hang_up();
+			break;
+		case HangUp::virtually: {
+			int error = terminal->hang_up_virtually();
+			/* Where the system has the call, a refusal is a fault of the run, never a skip. */
+			ASSERT_EQ(error, 0) << "the terminal could not be hung up (TIOCVHANGUP: " << std::strerror(error)
+					    << "); the case needs CAP_SYS_ADMIN, as root has";
+			break;
+		}
+		}
 	}
 };
 
@@ -229,12 +335,12 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	ASSERT_NO_FATAL_FAILURE(start(program));
 
-	deliver(signal_case);
+	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
 	EXPECT_FALSE(terminal->exited());
 	EXPECT_EQ(terminal->signal(), signal_case.signal_number);
 	/* A terminal that has hung up has no settings left to look at. */
-	if (signal_case.hang_up) {
+	if (signal_case.hang_up != HangUp::none) {
 		EXPECT_EQ(terminal->error_output(), "");
 	} else {
 		expect_settings_restored();
@@ -254,8 +360,8 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	options.ignored_signal = signal_case.signal_number;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
-	deliver(signal_case);
-	if (signal_case.hang_up) {
+	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
+	if (signal_case.hang_up != HangUp::none) {
 		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up";
 		EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
 		EXPECT_EQ(terminal->exit_status(), 0);

@@ -63,7 +63,7 @@ void report(int reports, Job::Report::Kind kind, int value)
  * command pipe at end of file) the program is killed.
  */
 [[noreturn]] void act_as_shell(pid_t program, int commands, int reports, int input,
-			       const struct termios &user_settings)
+			       const struct termios &user_settings, bool line_editor)
 {
 	for (;;) {
 		struct pollfd command = { commands, POLLIN, 0 };
@@ -74,6 +74,8 @@ void report(int reports, Job::Report::Kind kind, int value)
 				close(commands);
 				commands = -1;
 			} else if (letter == foreground_command) {
+				if (line_editor)
+					tcsetattr(STDIN_FILENO, TCSADRAIN, &user_settings);
 				tcsetpgrp(STDIN_FILENO, program);
 				kill(-program, SIGCONT);
 			} else if (letter == settings_command) {
@@ -126,6 +128,11 @@ void start_job(const JobOptions &options, int commands, int reports)
 	if (read(commands, &letter, 1) != 1 || letter != start_command)
 		_exit(127);
 
+	/* The shell is back at its prompt while a background job runs. */
+	if (options.line_editor && options.start == JobStart::background) {
+		struct termios editing = line_editor_settings(user_settings);
+		tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);
+	}
 	pid_t program = options.start == JobStart::session_leader ? 0 : fork();
 	/* No program, nothing to signal: kill(-1) would reach every process. */
 	if (program < 0)
@@ -154,7 +161,7 @@ void start_job(const JobOptions &options, int commands, int reports)
 	if (options.start != JobStart::other_session)
 		setpgid(program, program);
 	report(reports, Job::Report::started, program);
-	act_as_shell(program, commands, reports, input, user_settings);
+	act_as_shell(program, commands, reports, input, user_settings, options.line_editor);
 }
 
 } // namespace
@@ -314,4 +321,21 @@ int Job::input_status_flags()
 	while (input_flags_ < 0 && next_report(next, settle_seconds) == Next::report)
 		;
 	return input_flags_;
+}
+
+/*
+ * As a line editor has it: keys one at a time without echo, Enter, Ctrl-S
+ * and Ctrl-Q read as keys, and the suspend and quit keys too, not sent as
+ * signals.  Every field changed here is one a program that read it in the
+ * background would put back in place of the user's.
+ */
+struct termios line_editor_settings(struct termios user_settings)
+{
+	user_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+	user_settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+	user_settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+	user_settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+	user_settings.c_cc[VMIN] = 1;
+	user_settings.c_cc[VTIME] = 0;
+	return user_settings;
 }

@@ -9,7 +9,9 @@
  * process group of its own, in the foreground or the background.  Like a
  * shell it takes the terminal back when the program stops, and on a
  * command from the test puts its own settings back on the terminal or
- * brings the program to the foreground and continues it (fg).  It tells
+ * brings the program to the foreground and continues it (fg); as a shell
+ * with a line editor it may hold the terminal in a mode of its own while
+ * the program is in the background (JobOptions::line_editor).  It tells
  * the test each stop and continue of the program, the status flags of
  * the program's standard input as it starts (its own view, taken in its
  * process just before exec) and the result of each kill it makes, and
@@ -55,7 +57,17 @@ struct JobOptions {
 	bool non_blocking_input = false;
 	/* A signal the program starts with ignored (SIGTSTP, as a shell without job control leaves it); 0 for none. */
 	int ignored_signal = 0;
+	/*
+	 * The shell edits its command line while the program is in the
+	 * background, as fish and busybox ash do: it holds the terminal in
+	 * line_editor_settings from a background start until fg, and puts
+	 * the user's settings back just before it, as bash and fish do.
+	 */
+	bool line_editor = false;
 };
+
+/* A line editor's mode for its prompt, made from the user's settings. */
+struct termios line_editor_settings(struct termios user_settings);
 
 class Job {
 public:

@@ -40,8 +40,17 @@ protected:
 		wait_settings = key_wait_settings(user_settings);
 		/* A terminal as a user has it, so that the wait's settings are a change. */
 		ASSERT_FALSE(same_settings(user_settings, wait_settings));
-		ASSERT_TRUE(job->terminal().read_until_screen_ends_with(expected_screen))
-			<< "the output did not come; " << same_text(job->terminal().screen(), expected_screen).message();
+		/*
+		 * A shell's line editor takes the terminal out of canonical
+		 * mode from the start, so a quiet screen then does not mean
+		 * that the program is in its wait: the whole run's time.
+		 */
+		const std::string &expected = expected_screen;
+		auto all_shown = [&expected](const std::string &screen) { return ends_with(screen, expected); };
+		Terminal &terminal = job->terminal();
+		bool shown = options.line_editor ? terminal.read_until_screen_shows(all_shown)
+						 : terminal.read_until_screen_ends_with(expected);
+		ASSERT_TRUE(shown) << "the output did not come; " << same_text(terminal.screen(), expected).message();
 		/* The program's own view of its standard input, which the shell reports from just before exec. */
 		int flags = job->program_input_status_flags();
 		ASSERT_NE(flags, -1) << "the stand-in shell did not report the program's standard input";
@@ -128,19 +137,28 @@ protected:
  * interrupts the wait's poll, and started with SIGCONT ignored, which
  * the wait must catch all the same to put its settings on again.
  */
+enum class WhileStopped {
+	user_settings,
+	wait_settings,
+	line_editor_settings,	/* the shell's own, for its prompt */
+};
+
 struct StopCase {
 	const char *name;
 	JobStart start;
 	int signal_number;	/* sent during the wait; 0 for none */
 	int stop_signal;	/* the signal that stops the program */
-	/* On the terminal while stopped: the user's settings, or the wait's. */
-	bool user_settings_while_stopped;
+	/* The settings on the terminal while the program is stopped. */
+	WhileStopped while_stopped;
 	/* A shell puts its own settings back while the program is stopped. */
 	bool shell_puts_its_settings_back;
 	/* A key typed while stopped, with the wait's settings on: it ends the wait once continued. */
 	bool key_typed_while_stopped;
 	/* As in JobOptions. */
 	bool non_blocking_input;
+	/* The shell edits its command line while the program is in the background (JobOptions). */
+	bool line_editor;
+	/* A signal the program starts with ignored; 0 for none. */
 	int ignored_signal;
 };
 
@@ -150,14 +168,32 @@ void PrintTo(const StopCase &stop, std::ostream *out)
 }
 
 const StopCase stop_cases[] = {
-	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false, false, 0 },
-	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, false, 0 },
-	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, false, false, true, false, 0 },
-	/* The terminal's tostop is off: the output comes, and the wait's tcsetattr stops it. */
-	{ "started_in_background", JobStart::background, 0, SIGTTOU, true, false, false, false, 0 },
-	{ "sigtstp_non_blocking", JobStart::foreground, SIGTSTP, SIGTSTP, true, false, false, true, 0 },
-	{ "sigstop_non_blocking", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, true, 0 },
-	{ "sigstop_sigcont_ignored", JobStart::foreground, SIGSTOP, SIGSTOP, false, true, false, false, SIGCONT },
+	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, WhileStopped::user_settings, false, false, false, false, 0 },
+	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false, false, false, 0 },
+	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, false, true,
+	  false, false, 0 },
+	/*
+	 * The terminal's tostop is off: the output comes, and the program
+	 * stops as it comes to the wait, before it changes the terminal.
+	 */
+	{ "started_in_background", JobStart::background, 0, SIGTTOU, WhileStopped::user_settings, false, false, false,
+	  false, 0 },
+	/* The same, with the shell's line editor mode on the terminal until fg. */
+	{ "started_in_background_at_line_editor", JobStart::background, 0, SIGTTOU,
+	  WhileStopped::line_editor_settings, false, false, false, true, 0 },
+	/*
+	 * With SIGTTOU ignored nothing stops the program before its key
+	 * read, which the system stops with SIGTTIN: the wait waits from the
+	 * background, neither hanging nor looping before it.
+	 */
+	{ "started_in_background_sigttou_ignored", JobStart::background, 0, SIGTTIN, WhileStopped::wait_settings,
+	  false, false, false, false, SIGTTOU },
+	{ "sigtstp_non_blocking", JobStart::foreground, SIGTSTP, SIGTSTP, WhileStopped::user_settings, false, false,
+	  true, false, 0 },
+	{ "sigstop_non_blocking", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false,
+	  true, false, 0 },
+	{ "sigstop_sigcont_ignored", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false,
+	  false, false, SIGCONT },
 };
 
 class TerminalJobStop : public AtJob, public testing::WithParamInterface<std::tuple<std::string, StopCase>> {};
@@ -169,6 +205,7 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	JobOptions options;
 	options.start = stop.start;
 	options.non_blocking_input = stop.non_blocking_input;
+	options.line_editor = stop.line_editor;
 	options.ignored_signal = stop.ignored_signal;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
@@ -181,9 +218,20 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	int stopped_by = job->stop_signal();
 	ASSERT_NE(stopped_by, 0) << "the program did not stop";
 	EXPECT_EQ(stopped_by, stop.stop_signal);
-	EXPECT_TRUE(same_settings(job->terminal().settings(), stop.user_settings_while_stopped ? user_settings : wait_settings))
-		<< (stop.user_settings_while_stopped ? "the user's settings are not on while the program is stopped"
-						     : "the wait's settings changed while the program could not act");
+	switch (stop.while_stopped) {
+	case WhileStopped::user_settings:
+		EXPECT_TRUE(same_settings(job->terminal().settings(), user_settings))
+			<< "the user's settings are not on while the program is stopped";
+		break;
+	case WhileStopped::wait_settings:
+		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings))
+			<< "the wait's settings changed while the program could not act";
+		break;
+	case WhileStopped::line_editor_settings:
+		EXPECT_TRUE(same_settings(job->terminal().settings(), line_editor_settings(user_settings)))
+			<< "the program changed the settings of the shell's prompt from the background";
+		break;
+	}
 	if (stop.shell_puts_its_settings_back) {
 		ASSERT_NO_FATAL_FAILURE(put_user_settings_back());
 	}
@@ -197,7 +245,11 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 		expect_key_ends_the_run(false);
 		return;
 	}
-	ASSERT_TRUE(key_wait_settings_come_back()) << "the wait's settings are not on again";
+	ASSERT_TRUE(key_wait_settings_come_back())
+		<< "the wait's settings, made from the user's, are not on; "
+		<< (same_settings(job->terminal().settings(), key_wait_settings(line_editor_settings(user_settings)))
+			    ? "they were made from the shell's line editor mode"
+			    : "other settings are on");
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
@@ -298,6 +350,19 @@ TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 		ASSERT_NE(flags, -1);
 		EXPECT_TRUE(flags & O_NONBLOCK) << "the program changed the status flags of a file it shares";
 	}
+}
+
+/* An arrow key's bytes that come apart are taken whole on these terminals too. */
+TEST_P(TerminalJobUnusual, TakesASplitArrowKeyWhole)
+{
+	JobOptions options;
+	options.start = std::get<1>(GetParam()).start;
+	options.non_blocking_input = std::get<1>(GetParam()).non_blocking_input;
+	ASSERT_NO_FATAL_FAILURE(start(std::get<0>(GetParam()), options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
+
+	EXPECT_TRUE(job->terminal().type_apart({ "\x1b", "[A" }, split_key_gap_seconds)) << "the wait did not read the ESC";
+	expect_key_ends_the_run(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobUnusual,

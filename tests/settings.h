@@ -96,6 +96,18 @@ const double idle_cpu_seconds = 0.1;
  */
 const int race_rounds = 300;
 const double race_seconds = 3;
+/*
+ * After an ESC the wait takes what follows of the key's escape sequence
+ * while its bytes come a tenth of a second apart at most, and for a
+ * second at most in all.  The cases send a key's bytes split_key_gap_seconds
+ * apart, as a slow link may; the last byte of a key, a lone Esc's too,
+ * ends the wait within escape_end_seconds, and an Esc held down, its bytes
+ * coming that far apart without end, within escape_held_seconds of the
+ * first.
+ */
+const double split_key_gap_seconds = 0.05;
+const double escape_end_seconds = 0.6;
+const double escape_held_seconds = 1.6;
 
 using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start);

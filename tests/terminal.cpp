@@ -8,7 +8,9 @@
 #include "text.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -206,6 +208,42 @@ void Terminal::type(const std::string &keys)
 	}
 }
 
+/*
+ * Keys typed reach the terminal's input queue a moment after the write
+ * to the master side, so an empty queue counts once it has stayed empty
+ * for a while: then the keys have come, and the program has read them.
+ */
+bool Terminal::wait_for_input_read()
+{
+	Clock::time_point start = Clock::now();
+	Clock::time_point empty_since = start;
+	for (;;) {
+		if (queued_input() != 0)
+			empty_since = Clock::now();
+		else if (seconds_since(empty_since) >= 0.02)
+			return true;
+		if (seconds_since(start) >= settle_seconds)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+}
+
+bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds)
+{
+	const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap_seconds));
+	Clock::time_point typed = Clock::now();
+	for (size_t i = 0; i < pieces.size(); i++) {
+		if (i > 0) {
+			if (!wait_for_input_read())
+				return false;
+			std::this_thread::sleep_until(typed + gap);
+		}
+		typed = Clock::now();
+		type(pieces[i]);
+	}
+	return true;
+}
+
 bool Terminal::send_signal(int signal_number)
 {
 	return running() && child_.send(signal_number);
@@ -220,6 +258,20 @@ void Terminal::hang_up()
 {
 	master_.reset();
 	slave_.reset();
+}
+
+/*
+ * Linux's TIOCVHANGUP: the terminal's file descriptions, the test's own
+ * too, are dead from then on, but the master side stays, so the
+ * terminal is not closed as by hang_up().
+ */
+int Terminal::hang_up_virtually()
+{
+#ifdef TIOCVHANGUP
+	return ioctl(slave_.get(), TIOCVHANGUP) == 0 ? 0 : errno;
+#else
+	return ENOTSUP;
+#endif
 }
 
 bool Terminal::running()

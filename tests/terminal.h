@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -78,10 +79,25 @@ public:
 	std::string left_for_next_reader();
 
 	void type(const std::string &keys);
+	/* Wait until the program has read all that was typed; false after settle_seconds. */
+	bool wait_for_input_read();
+	/*
+	 * Type the pieces as a slow link sends a key's bytes: each one
+	 * gap_seconds after the one before, or later, once the program has
+	 * read that one.  False when a piece before the last is left unread.
+	 */
+	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds);
 	/* Send the program a signal; false when it has already ended, and nothing is sent. */
 	bool send_signal(int signal_number);
 	/* Hang the terminal up, as when a modem line drops. */
 	void hang_up();
+	/*
+	 * Hang the terminal up as vhangup does, its master side left open,
+	 * so that the program's reads end with end of file, not an error.
+	 * 0, or the error that refused it: EPERM without CAP_SYS_ADMIN,
+	 * ENOTSUP on a system without TIOCVHANGUP.
+	 */
+	int hang_up_virtually();
 	bool running();
 	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() { return child_.cpu_seconds(); }
