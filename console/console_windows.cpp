@@ -7,6 +7,15 @@
  * output are consoles, which GetConsoleMode tells; _isatty cannot serve,
  * because it is also true for the NUL device.  Standard output stays in
  * text mode, so each "\n" reaches the console or file as "\r\n".
+ *
+ * The run-time library leaves standard output unbuffered whenever it is a
+ * character device, the NUL device included, and printf then makes a
+ * write of every character: for subsets36 some 800,000 writes, each a
+ * round trip to the wineserver under Wine, where the NUL device took 14 s
+ * and a full device 18 s.  So unless standard output is a console, where
+ * the lines are to be seen as they come, console_begin() gives it a
+ * buffer of its own, as POSIX stdio has for anything but a terminal.  The
+ * buffering changes when bytes are written, never which.
  */
 #include "console.h"
 
@@ -18,6 +27,9 @@
 
 namespace {
 
+/* A long output in a few dozen writes (Wine's run-time library still writes a text-mode line at a time). */
+const size_t output_buffer_size = 64 * 1024;
+
 bool is_console(DWORD standard_handle)
 {
 	DWORD mode;
@@ -28,6 +40,8 @@ bool is_console(DWORD standard_handle)
 
 void console_begin()
 {
+	if (!is_console(STD_OUTPUT_HANDLE))
+		std::setvbuf(stdout, nullptr, _IOFBF, output_buffer_size);
 }
 
 int console_end()
