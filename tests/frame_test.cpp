@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalKey,
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {
-	if (terminal.read_until_screen_shows([&shown](const std::string &screen) { return visible(screen) == shown; }))
+	VisibleText screen_text;
+	if (terminal.read_until_screen_shows(
+		    [&](const std::string &screen) { return screen_text.of(screen) == shown; }))
 		return testing::AssertionSuccess();
 	return testing::AssertionFailure() << "the output did not come; what shows: "
 					   << same_text(visible(terminal.screen()), shown).message();
