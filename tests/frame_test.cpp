@@ -154,6 +154,13 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	EXPECT_FALSE(terminal.wait_for_exit(console_waiting_seconds)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
 	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
+	/*
+	 * The key goes only to a key read that has begun: Wine's console
+	 * takes the terminal out of canonical mode when the program's read
+	 * starts, not before, as the frame's own settings do natively.  A
+	 * key typed earlier would wait in the terminal's line, echoed.
+	 */
+	ASSERT_TRUE(terminal.wait_for_key_mode()) << "nothing reads a key";
 
 	/*
 	 * Nothing at all is drawn after the key, not even a blank: an
