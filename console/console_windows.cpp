@@ -9,13 +9,15 @@
  * text mode, so each "\n" reaches the console or file as "\r\n".
  *
  * The run-time library leaves standard output unbuffered whenever it is a
- * character device, the NUL device included, and printf then makes a
- * write of every character: for subsets36 some 800,000 writes, each a
+ * character device, a console or the NUL device, and printf then makes a
+ * write of every character: for subsets36 805,017 writes, each a
  * round trip to the wineserver under Wine, where the NUL device took 14 s
- * and a full device 18 s.  So unless standard output is a console, where
- * the lines are to be seen as they come, console_begin() gives it a
- * buffer of its own, as POSIX stdio has for anything but a terminal.  The
- * buffering changes when bytes are written, never which.
+ * and a full device 18 s, and Wine's console drew partition16's 23 KB in
+ * 6 s on a quiet machine, 25 s on two busy cores.  So console_begin()
+ * gives standard output a buffer of its own wherever it goes, and
+ * console_end() flushes it before the wait.  The searches that print as
+ * they find take milliseconds, so at a console the lines still show at
+ * once.  The buffering changes when bytes are written, never which.
  */
 #include "console.h"
 
@@ -40,8 +42,7 @@ bool is_console(DWORD standard_handle)
 
 void console_begin()
 {
-	if (!is_console(STD_OUTPUT_HANDLE))
-		std::setvbuf(stdout, nullptr, _IOFBF, output_buffer_size);
+	std::setvbuf(stdout, nullptr, _IOFBF, output_buffer_size);
 }
 
 int console_end()
