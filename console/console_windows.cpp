@@ -7,6 +7,17 @@
  * output are consoles, which GetConsoleMode tells; _isatty cannot serve,
  * because it is also true for the NUL device.  Standard output stays in
  * text mode, so each "\n" reaches the console or file as "\r\n".
+ *
+ * The run-time library leaves standard output unbuffered whenever it is a
+ * character device, a console or the NUL device, and printf then makes a
+ * write of every character: for subsets36 805,017 writes, each a
+ * round trip to the wineserver under Wine, where the NUL device took 14 s
+ * and a full device 18 s, and Wine's console drew partition16's 23 KB in
+ * 6 s on a quiet machine, 25 s on two busy cores.  So console_begin()
+ * gives standard output a buffer of its own wherever it goes, and
+ * console_end() flushes it before the wait.  The searches that print as
+ * they find take milliseconds, so at a console the lines still show at
+ * once.  The buffering changes when bytes are written, never which.
  */
 #include "console.h"
 
@@ -18,6 +29,9 @@
 
 namespace {
 
+/* A long output in a few dozen writes (Wine's run-time library still writes a text-mode line at a time). */
+const size_t output_buffer_size = 64 * 1024;
+
 bool is_console(DWORD standard_handle)
 {
 	DWORD mode;
@@ -28,6 +42,7 @@ bool is_console(DWORD standard_handle)
 
 void console_begin()
 {
+	std::setvbuf(stdout, nullptr, _IOFBF, output_buffer_size);
 }
 
 int console_end()

@@ -226,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalHeldEscape, testing::ValuesIn(all_pro
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {
-	if (terminal.read_until_screen_shows([&shown](const std::string &screen) { return visible(screen) == shown; }))
+	VisibleText screen_text;
+	if (terminal.read_until_screen_shows(
+		    [&](const std::string &screen) { return screen_text.of(screen) == shown; }))
 		return testing::AssertionSuccess();
 	return testing::AssertionFailure() << "the output did not come; what shows: "
 					   << same_text(visible(terminal.screen()), shown).message();
@@ -257,6 +259,13 @@ TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 	EXPECT_FALSE(terminal.wait_for_exit(console_waiting_seconds)) << "the program ended without waiting for a key";
 	ASSERT_TRUE(terminal.running());
 	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
+	/*
+	 * The key goes only to a key read that has begun: Wine's console
+	 * takes the terminal out of canonical mode when the program's read
+	 * starts, not before, as the frame's own settings do natively.  A
+	 * key typed earlier would wait in the terminal's line, echoed.
+	 */
+	ASSERT_TRUE(terminal.wait_for_key_mode()) << "nothing reads a key";
 
 	/*
 	 * Nothing at all is drawn after the key, not even a blank: an

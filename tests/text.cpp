@@ -115,12 +115,67 @@ std::string on_screen(const std::string &text)
 	return screen;
 }
 
-std::string visible(const std::string &screen)
+namespace {
+
+bool between(char c, char low, char high)
 {
-	static const std::regex escape_sequence("\x1b\\[[0-9;?]*[ -/]*[@-~]");
-	std::string text;
-	for (char c : std::regex_replace(screen, escape_sequence, ""))
+	return c >= low && c <= high;
+}
+
+/*
+ * The length of the escape sequence at text[at] (CSI: ESC, '[',
+ * parameters 0-9 ; ?, intermediates blank to '/', one final byte '@' to
+ * '~'), 0 when none begins there, npos when text ends before it does.
+ */
+size_t escape_sequence_length(const std::string &text, size_t at)
+{
+	if (text[at] != '\x1b')
+		return 0;
+	size_t end = at + 1;
+	if (end < text.size() && text[end] != '[')
+		return 0;
+	for (end++; end < text.size() && (between(text[end], '0', '9') || text[end] == ';' || text[end] == '?'); end++)
+		;
+	for (; end < text.size() && between(text[end], ' ', '/'); end++)
+		;
+	if (end >= text.size())
+		return std::string::npos;
+	return between(text[end], '@', '~') ? end + 1 - at : 0;
+}
+
+/*
+ * Append to text the characters screen shows from taken on, and move
+ * taken past them.  An escape sequence cut off at the end is left for a
+ * later call, or, when the screen is complete, taken as characters.
+ */
+void take_visible(const std::string &screen, bool complete, size_t &taken, std::string &text)
+{
+	while (taken < screen.size()) {
+		size_t length = escape_sequence_length(screen, taken);
+		if (length == std::string::npos && !complete)
+			return;
+		if (length != std::string::npos && length > 0) {
+			taken += length;
+			continue;
+		}
+		char c = screen[taken++];
 		if (!std::isspace(static_cast<unsigned char>(c)))
 			text += c;
+	}
+}
+
+} // namespace
+
+std::string visible(const std::string &screen)
+{
+	size_t taken = 0;
+	std::string text;
+	take_visible(screen, true, taken, text);
 	return text;
+}
+
+const std::string &VisibleText::of(const std::string &screen)
+{
+	take_visible(screen, false, taken_, text_);
+	return text_;
 }

@@ -49,6 +49,23 @@ std::string on_screen(const std::string &text);
 std::string visible(const std::string &screen);
 
 /*
+ * visible() of a screen as it grows, each call taking only the bytes that
+ * came since the last: a console that draws a character at a time is read
+ * in thousands of batches, and taking the whole screen at each would cost
+ * the square of its length.  An escape sequence cut off at the end of the
+ * screen is taken once the rest of it has come.
+ */
+class VisibleText {
+public:
+	/* The characters screen shows; it begins with the screen of the last call. */
+	const std::string &of(const std::string &screen);
+
+private:
+	size_t taken_ = 0;
+	std::string text_;
+};
+
+/*
  * The shape of a solution line: a regular expression (ECMAScript, as
  * std::regex reads it) that the whole line must match.  It is compiled,
  * and std::regex instantiated, in text.cpp alone, which keeps the other
