@@ -317,6 +317,17 @@ const SignalCase signal_cases[] = {
 
 class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, SignalCase>> {
 protected:
+	/*
+	 * Only a process with CAP_SYS_ADMIN (root's) may hang a terminal up
+	 * so: an ordinary user's run of the suite leaves the case out, saying
+	 * so.  CI runs as root, where a skip fails the run.
+	 */
+	void SetUp() override
+	{
+		if (std::get<1>(GetParam()).hang_up == HangUp::virtually && !Terminal::may_hang_up_virtually())
+			GTEST_SKIP() << "hanging the terminal up as vhangup does (TIOCVHANGUP) needs CAP_SYS_ADMIN, as root has";
+	}
+
 	void deliver(const SignalCase &signal_case)
 	{
 		switch (signal_case.hang_up) {
@@ -328,9 +339,9 @@ protected:
 			break;
 		case HangUp::virtually: {
 			int error = terminal->hang_up_virtually();
-			/* Where the system has the call, a refusal is a fault of the run, never a skip. */
+			/* With CAP_SYS_ADMIN (SetUp), a refusal is a fault of the run, never a skip. */
 			ASSERT_EQ(error, 0) << "the terminal could not be hung up (TIOCVHANGUP: " << std::strerror(error)
-					    << "); the case needs CAP_SYS_ADMIN, as root has";
+					    << "), though this process has CAP_SYS_ADMIN";
 			break;
 		}
 		}

@@ -8,6 +8,8 @@
 #include "text.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -272,6 +274,26 @@ int Terminal::hang_up_virtually()
 #else
 	return ENOTSUP;
 #endif
+}
+
+/*
+ * Linux tells a process's effective capabilities in /proc/self/status, as
+ * the hexadecimal mask of the line "CapEff:"; CAP_SYS_ADMIN is bit 21.
+ * Where that cannot be read, the call is tried and its answer counts.
+ */
+bool Terminal::may_hang_up_virtually()
+{
+	const unsigned long long sys_admin = 1ull << 21;
+	FILE *status = std::fopen("/proc/self/status", "re");
+	if (status == nullptr)
+		return true;
+	bool may = true;
+	char line[256];
+	while (std::fgets(line, sizeof line, status) != nullptr)
+		if (std::strncmp(line, "CapEff:", 7) == 0)
+			may = (std::strtoull(line + 7, nullptr, 16) & sys_admin) != 0;
+	std::fclose(status);
+	return may;
 }
 
 bool Terminal::running()

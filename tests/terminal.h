@@ -98,6 +98,11 @@ public:
 	 * ENOTSUP on a system without TIOCVHANGUP.
 	 */
 	int hang_up_virtually();
+	/*
+	 * False when this process is known to lack CAP_SYS_ADMIN, as an
+	 * ordinary user's does, so that hang_up_virtually() would be refused.
+	 */
+	static bool may_hang_up_virtually();
 	bool running();
 	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() { return child_.cpu_seconds(); }
