@@ -2,7 +2,7 @@
 """Time the built programs: several runs of each with standard output to
 /dev/null and standard input from /dev/null (so none waits for a key), and
 print per program the median wall time, its spread and the peak resident
-memory, in MiB as the tables of BUILDING.md give it.
+memory, in MiB as the tables of HACKING.md give it.
 
 The programs are those the build's configure step lists in project.sh,
 beside the first folder's bin/ (build/project.sh for build/bin), unless
