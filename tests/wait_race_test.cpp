@@ -21,6 +21,7 @@
 #include "text.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -56,6 +57,20 @@ bool comes_true_soon(const std::function<bool()> &holds)
 	return true;
 }
 
+/*
+ * In the program's process, before it starts: a program built with
+ * AddressSanitizer checks for leaks as it exits by stopping itself under
+ * ptrace from a helper of its own, which the stream of SIGCONT throws off,
+ * and the program then never ends.  Leaks are not what these cases are
+ * about, and the other cases check them.
+ */
+void no_leak_check_at_exit()
+{
+	const char *options = std::getenv("ASAN_OPTIONS");
+	std::string with = options != nullptr && *options != '\0' ? std::string(options) + ":" : "";
+	setenv("ASAN_OPTIONS", (with + "detect_leaks=0").c_str(), 1);
+}
+
 class TerminalWaitRace : public testing::TestWithParam<std::tuple<std::string, RaceCase>> {};
 
 TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
@@ -68,7 +83,9 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 	Clock::time_point start = Clock::now();
 	int rounds = 0;
 	for (; rounds < race_rounds && seconds_since(start) < race_seconds; rounds++) {
-		Terminal terminal(program);
+		TerminalOptions options;
+		options.before_start = no_leak_check_at_exit;
+		Terminal terminal(program, options);
 		const struct termios user_settings = terminal.settings();
 		ASSERT_TRUE(terminal.read_until_screen_ends_with(expected_screen))
 			<< "round " << rounds << ": the output did not come; "
