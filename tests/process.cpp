@@ -279,7 +279,8 @@ double cpu_seconds_of(pid_t pid)
 		return -1;
 	std::istringstream fields(stat.substr(name_end + 1));
 	std::string field;
-	unsigned long long user = 0, system = 0;
+	unsigned long long user = 0;
+	unsigned long long system = 0;
 	for (int i = 1; i <= 11 && fields >> field; i++)
 		;
 	if (!(fields >> user >> system))
