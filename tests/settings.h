@@ -10,7 +10,7 @@
  *	PROGRAM_DIR		the folder that holds the programs
  *	PROGRAM_SUFFIX		appended to each name (".exe")
  *	PROGRAM_LAUNCHER	a command that runs each program ("wine",
- *				"qemu-aarch64-static")
+ *				"build-arm64/emulator")
  *	PROGRAM_LINE_ENDINGS	"crlf" when each newline is written as "\r\n"
  *				(Windows text mode); the helpers then check
  *				that every newline is one and turn it into "\n"
