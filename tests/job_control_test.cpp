@@ -87,13 +87,7 @@ protected:
 	/* True once holds() is, within settle_seconds. */
 	static bool comes_true(const std::function<bool()> &holds)
 	{
-		Clock::time_point began = Clock::now();
-		while (!holds())
-			if (seconds_since(began) >= settle_seconds)
-				return false;
-			else
-				std::this_thread::sleep_for(std::chrono::milliseconds(10));
-		return true;
+		return ::comes_true(holds, 0.01);
 	}
 
 	bool key_wait_settings_come_back()

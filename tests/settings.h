@@ -33,6 +33,7 @@
 #define SETTINGS_H
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,5 +112,12 @@ const double escape_held_seconds = 1.6;
 
 using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start);
+
+/*
+ * True once holds() is, asked every poll_seconds; false when settle_seconds
+ * go by without it.  A case that waits for a state the program reaches
+ * in microseconds polls often, so that each of its rounds costs no more.
+ */
+bool comes_true(const std::function<bool()> &holds, double poll_seconds);
 
 #endif

@@ -25,8 +25,6 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include <unistd.h>
-
 namespace {
 
 struct RaceCase {
@@ -48,13 +46,7 @@ const RaceCase race_cases[] = {
 /* Poll often: the waits here take microseconds, and a round should cost no more. */
 bool comes_true_soon(const std::function<bool()> &holds)
 {
-	Clock::time_point start = Clock::now();
-	while (!holds())
-		if (seconds_since(start) >= settle_seconds)
-			return false;
-		else
-			usleep(100);
-	return true;
+	return comes_true(holds, 0.0001);
 }
 
 /*
