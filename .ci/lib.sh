@@ -19,13 +19,14 @@ zig_dir=$zig_prefix/node_modules/$zig_package
 PATH=$zig_dir:$PATH
 
 # The docs' sections that build what a step judges (macOS, musl, the
-# newest CMake): that step runs the section in a fresh system by
-# docs_section, as the docs step would, and judges what it made there,
-# instead of building it again; the docs step leaves them out.
+# newest CMake, the release): that step runs the section in a fresh
+# system by docs_section, as the docs step would, and judges what it made
+# there, instead of building it again; the docs step leaves them out.
 docs_section_macos=HACKING.md#macos-with-zig
 docs_section_musl=HACKING.md#musl-with-zig
 docs_section_newest_cmake=HACKING.md#the-newest-cmake
-docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_newest_cmake"
+docs_section_release=BUILDING.md#a-release
+docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_newest_cmake $docs_section_release"
 
 # docs_section ID: run the docs' section ID (PAGE#ANCHOR) as .ci/docs runs
 # it, keeping what it made: its top folder in $docs_tree, its output in
