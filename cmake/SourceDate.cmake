@@ -33,6 +33,14 @@ endif()
 
 if(NOT DEFINED SOURCE_DATE)
   find_program(GIT_EXECUTABLE git)
+  # Why the last commit's time was not read, for the line below.
+  if(NOT GIT_EXECUTABLE AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    set(no_commit_time "a git checkout, but no git program to read its last commit's time")
+  elseif(NOT GIT_EXECUTABLE)
+    set(no_commit_time "no git program and no .git in the source folder")
+  else()
+    set(no_commit_time "the source folder is not the top of a git checkout")
+  endif()
   if(GIT_EXECUTABLE)
     # Only this project's own checkout counts, not one that an unpacked
     # tarball happens to lie in.
@@ -69,5 +77,5 @@ if(DEFINED SOURCE_DATE)
 else()
   string(TIMESTAMP SOURCE_DATE "%s" UTC)
   string(TIMESTAMP SOURCE_DATE_DAY "%Y-%m-%d" UTC)
-  message(STATUS "Source date unknown (no SOURCE_DATE_EPOCH, no git checkout, no tarball's record): the pages and packages carry the time of this build")
+  message(STATUS "Source date unknown (no SOURCE_DATE_EPOCH, no tarball's record, ${no_commit_time}): the pages and packages carry the time of this build")
 endif()

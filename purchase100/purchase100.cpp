@@ -8,9 +8,10 @@
  *
  *	4a + b + 2(c / 3) + d / 2 + 2e = 200,	e = 100 - a - b - c - d.
  *
- * Multiplied by 12 the price reads 24a + 6b + 4c + 3d + 12e = 1200; modulo
- * 3 only 4c is left, so c is a multiple of 3, and modulo 2 only 3d, so d
- * is even.  The search therefore steps c by 3 and d by 2, and both
+ * In whole units the price is 2a + b/2 + c/3 + d/4 + e = 100, which
+ * multiplied by 12 reads 24a + 6b + 4c + 3d + 12e = 1200; modulo 3 only
+ * 4c is left, so c is a multiple of 3, and modulo 2 only 3d, so d is
+ * even.  The search therefore steps c by 3 and d by 2, and both
  * divisions above are exact.  Each solution is one numbered line; a line
  * is marked "*" when b is odd.
  *
@@ -19,8 +20,12 @@
  * a = b/2 + 2c/3 + 3d/4, which is whole exactly when 3 divides c and either
  * b is odd and d leaves 2 on division by 4 (the odd class) or b is even
  * and 4 divides d (the even class); the purchase is one when the first four
- * counts, 3b/2 + 5c/3 + 7d/4 items, leave room for e of at least 1.  The
- * odd count is made twice, in half-items and in whole items.
+ * counts, 3b/2 + 5c/3 + 7d/4 items, leave room for e of at least 1.  Each
+ * class is counted twice, one line of the two counts after the other: the
+ * odd class first in half-items (twice the number of items, so that each
+ * term is whole) and then in whole items, its two fractional terms joined
+ * in one quotient; the even class, whose terms are whole, by the same
+ * test both times.
  */
 #include "console.h"
 
