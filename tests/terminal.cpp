@@ -7,6 +7,7 @@
 
 #include "text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -230,15 +231,20 @@ bool Terminal::wait_for_input_read()
 	}
 }
 
-bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds)
+bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds, double *widest_gap)
 {
 	const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap_seconds));
 	Clock::time_point typed = Clock::now();
+	if (widest_gap != nullptr)
+		*widest_gap = 0;
 	for (size_t i = 0; i < pieces.size(); i++) {
 		if (i > 0) {
 			if (!wait_for_input_read())
 				return false;
 			std::this_thread::sleep_until(typed + gap);
+			/* A busy machine wakes the sleeper late: the gap as typed. */
+			if (widest_gap != nullptr)
+				*widest_gap = std::max(*widest_gap, seconds_since(typed));
 		}
 		typed = Clock::now();
 		type(pieces[i]);

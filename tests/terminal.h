@@ -85,8 +85,10 @@ public:
 	 * Type the pieces as a slow link sends a key's bytes: each one
 	 * gap_seconds after the one before, or later, once the program has
 	 * read that one.  False when a piece before the last is left unread.
+	 * widest_gap, if given, is set to the longest time between two pieces
+	 * as they were typed.
 	 */
-	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds);
+	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds, double *widest_gap = nullptr);
 	/* Send the program a signal; false when it has already ended, and nothing is sent. */
 	bool send_signal(int signal_number);
 	/* Hang the terminal up, as when a modem line drops. */
