@@ -397,6 +397,8 @@ struct SignalCase {
 	const char *name;
 	int signal_number;
 	HangUp hang_up;
+	/* As in TerminalOptions. */
+	bool non_blocking_input;
 };
 
 void PrintTo(const SignalCase &signal_case, std::ostream *out)
@@ -405,14 +407,26 @@ void PrintTo(const SignalCase &signal_case, std::ostream *out)
 }
 
 const SignalCase signal_cases[] = {
-	{ "sigterm", SIGTERM, HangUp::none },
-	{ "sighup", SIGHUP, HangUp::none },
-	{ "sigint", SIGINT, HangUp::none },
-	{ "sigquit", SIGQUIT, HangUp::none },
-	{ "hang_up", SIGHUP, HangUp::master_closed },
+	{ "sigterm", SIGTERM, HangUp::none, false },
+	{ "sighup", SIGHUP, HangUp::none, false },
+	{ "sigint", SIGINT, HangUp::none, false },
+	{ "sigquit", SIGQUIT, HangUp::none, false },
+	{ "hang_up", SIGHUP, HangUp::master_closed, false },
 #ifdef TIOCVHANGUP
-	{ "virtual_hang_up", SIGHUP, HangUp::virtually },
+	{ "virtual_hang_up", SIGHUP, HangUp::virtually, false },
 #endif
+};
+
+/*
+ * The same on a non-blocking terminal, where the read that finds nothing
+ * yet fails with EAGAIN: the end of file after the hang-up must end the
+ * wait, not send it back to poll and read.  The quickest program serves.
+ */
+const SignalCase quick_signal_cases[] = {
+#ifdef TIOCVHANGUP
+	{ "virtual_hang_up_non_blocking", SIGHUP, HangUp::virtually, true },
+#endif
+	{ "hang_up_non_blocking", SIGHUP, HangUp::master_closed, true },
 };
 
 class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, SignalCase>> {
@@ -453,7 +467,9 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
-	ASSERT_NO_FATAL_FAILURE(start(program));
+	TerminalOptions options;
+	options.non_blocking_input = signal_case.non_blocking_input;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
@@ -478,11 +494,13 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
+	options.non_blocking_input = signal_case.non_blocking_input;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
 	if (signal_case.hang_up != HangUp::none) {
-		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up";
+		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up, having used "
+						       << terminal->cpu_seconds() << " s of processor time";
 		EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
 		EXPECT_EQ(terminal->exit_status(), 0);
 		EXPECT_EQ(terminal->error_output(), "");
@@ -497,7 +515,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(signal_cases)),
+			 testing::ValuesIn(each_program_and_quickest(signal_cases, quick_signal_cases)),
 			 program_and_case<SignalCase>);
 
 /*

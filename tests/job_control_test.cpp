@@ -200,7 +200,8 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	options.start = stop.start;
 	options.non_blocking_input = stop.non_blocking_input;
 	options.line_editor = stop.line_editor;
-	options.ignored_signal = stop.ignored_signal;
+	if (stop.ignored_signal != 0)
+		options.ignored_signals.push_back(stop.ignored_signal);
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
 		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
@@ -287,7 +288,8 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	const std::string &program = std::get<0>(GetParam());
 	const UndisturbedCase &signal_case = std::get<1>(GetParam());
 	JobOptions options;
-	options.ignored_signal = signal_case.ignored_signal;
+	if (signal_case.ignored_signal != 0)
+		options.ignored_signals.push_back(signal_case.ignored_signal);
 	options.start = signal_case.start;
 	options.non_blocking_input = signal_case.non_blocking_input;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
@@ -301,6 +303,35 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(undisturbed_cases)),
 			 program_and_case<UndisturbedCase>);
+
+/*
+ * In the background with SIGTTOU and SIGTTIN both ignored, as some scripts
+ * and launchers leave them: nothing stops the program, and its key read
+ * fails with EIO, which ends the wait at once, as a hang-up does, with
+ * the user's settings back.  A wait that made the read again would spin.
+ */
+class TerminalJobReadError : public AtJob, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TerminalJobReadError, EndsTheWaitWithTheUserSettings)
+{
+	JobOptions options;
+	options.start = JobStart::background;
+	options.ignored_signals = { SIGTTOU, SIGTTIN };
+	ASSERT_NO_FATAL_FAILURE(start(GetParam(), options));
+
+	Terminal &terminal = job->terminal();
+	ASSERT_TRUE(terminal.wait_for_exit()) << "the wait goes on after its read failed, having used "
+					      << job->cpu_seconds() << " s of processor time";
+	EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
+	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
+	EXPECT_EQ(terminal.exit_status(), 0);
+	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	EXPECT_EQ(terminal.error_output(), "");
+}
+
+/* The frame is the same code in every program, and the quickest serves. */
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobReadError, testing::Values(quickest_program),
+			 [](const testing::TestParamInfo<std::string> &param) { return param.param; });
 
 /*
  * A terminal that is not the program's controlling one (the program in a

@@ -25,11 +25,14 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options)
 	open_pseudo_terminal();
 	Pipe error = make_pipe();
 	StandardStreams streams{ slave_.get(), slave_.get(), error.write.get() };
-	Descriptor null_input;
+	Descriptor own_input;
 	Descriptor null_output;
 	if (options.input == End::null_device) {
-		null_input = open_file("/dev/null", O_RDONLY);
-		streams.input = null_input.get();
+		own_input = open_file("/dev/null", O_RDONLY);
+		streams.input = own_input.get();
+	} else if (options.non_blocking_input) {
+		own_input = open_file(ptsname(master_.get()), O_RDWR | O_NOCTTY | O_NONBLOCK);
+		streams.input = own_input.get();
 	}
 	if (options.output == End::file) {
 		output_file_ = temporary_file();

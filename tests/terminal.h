@@ -26,6 +26,12 @@ struct TerminalOptions {
 	End output = End::terminal;
 	/* A signal the program starts with ignored, as under nohup; 0 for none. */
 	int ignored_signal = 0;
+	/*
+	 * Standard input a file description of the terminal of its own,
+	 * non-blocking (O_NONBLOCK), as another program may leave the one it
+	 * shares with the shell (input End::terminal only).
+	 */
+	bool non_blocking_input = false;
 	/* Keys typed, and echoed, before the program starts. */
 	std::string typed_ahead;
 	/* As StartOptions::before_start: the program started a test's own way. */
