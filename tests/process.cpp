@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 
 #include <fcntl.h>
@@ -193,6 +194,12 @@ std::string contents(int fd)
 	while ((got = pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()))) > 0)
 		text.append(chunk, static_cast<size_t>(got));
 	return text;
+}
+
+void show_error_output(const std::string &name, const std::string &err)
+{
+	if (!err.empty())
+		std::cerr << name << " wrote on standard error:\n" << err << (err.back() == '\n' ? "" : "\n");
 }
 
 Child::~Child()

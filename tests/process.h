@@ -83,6 +83,13 @@ void set_non_blocking(int fd);
 bool read_ready(int fd, std::string &buffer);
 /* All of a regular file's bytes. */
 std::string contents(int fd);
+/*
+ * Write to the test's log what the program name wrote on its standard
+ * error, if anything, so that a case that fails shows it whatever the
+ * case judged: a program, or its launcher, that fails at start or at exit
+ * says why there (Wine does).
+ */
+void show_error_output(const std::string &name, const std::string &err);
 /* A started program, until it has ended and been reaped. */
 class Child {
 public:

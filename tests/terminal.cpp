@@ -20,7 +20,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-Terminal::Terminal(const std::string &name, const TerminalOptions &options)
+Terminal::Terminal(const std::string &name, const TerminalOptions &options) : name_(name)
 {
 	open_pseudo_terminal();
 	Pipe error = make_pipe();
@@ -319,10 +319,16 @@ bool Terminal::wait_for_exit(double seconds)
 	return !running();
 }
 
+Terminal::~Terminal()
+{
+	read_ready(error_pipe_.get(), error_);
+	show_error_output(name_, error_);
+}
+
 std::string Terminal::error_output()
 {
-	std::string err;
-	read_ready(error_pipe_.get(), err);
+	read_ready(error_pipe_.get(), error_);
+	const std::string &err = error_;
 	std::string report = launcher_report();
 	if (report.empty())
 		return err;

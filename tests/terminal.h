@@ -48,6 +48,10 @@ struct TerminalOptions {
 class Terminal {
 public:
 	explicit Terminal(const std::string &name, const TerminalOptions &options = {});
+	/* Shows what the program wrote on standard error (show_error_output). */
+	~Terminal();
+	Terminal(const Terminal &) = delete;
+	Terminal &operator=(const Terminal &) = delete;
 
 	/*
 	 * Read the screen until it ends with text.  False when the program
@@ -133,6 +137,9 @@ private:
 	Descriptor slave_;
 	Descriptor error_pipe_;
 	Descriptor output_file_;
+	std::string name_;
+	/* All the program has written on standard error so far. */
+	std::string error_;
 	std::string screen_;
 	/* Last, so that a program still running is killed before its terminal closes. */
 	Child child_;
