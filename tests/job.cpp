@@ -318,6 +318,11 @@ double Job::cpu_seconds() const
 	return program_ > 0 && terminal_->running() ? cpu_seconds_of(program_) : -1;
 }
 
+long long Job::context_switches() const
+{
+	return program_ > 0 && terminal_->running() ? context_switches_of(program_) : -1;
+}
+
 int Job::input_status_flags()
 {
 	/* The shell reports the flags as the program ends, then closes the pipe. */

@@ -105,6 +105,8 @@ public:
 	int program_input_status_flags();
 	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() const;
+	/* As context_switches_of (process.h), for the program while it runs; -1 otherwise. */
+	long long context_switches() const;
 
 	/* What the stand-in shell tells the test (job.cpp). */
 	struct Report;

@@ -264,6 +264,14 @@ struct UndisturbedCase {
 	int ignored_signal;
 	JobStart start;
 	bool non_blocking_input;
+	/*
+	 * The program catches the signal, and wakes to handle it: so it is
+	 * seen to arrive, also where only kill() says it was sent (to a
+	 * program that leads its session, which has no stand-in shell).  A
+	 * signal ignored, or whose default is to be ignored, is thrown away
+	 * as it is sent, and wakes nothing.
+	 */
+	bool caught;
 };
 
 void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
@@ -272,13 +280,13 @@ void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
 }
 
 const UndisturbedCase undisturbed_cases[] = {
-	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false },
-	{ "sigcont", SIGCONT, 0, JobStart::foreground, false },
+	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false, false },
+	{ "sigcont", SIGCONT, 0, JobStart::foreground, false, true },
 	/* The handler interrupts the wait's poll, which must go on. */
-	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true },
-	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false },
+	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true, true },
+	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false, false },
 	/* The stop is discarded, and the wait goes on with its own settings. */
-	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false },
+	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false, true },
 };
 
 class TerminalJobSignal : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UndisturbedCase>> {};
@@ -295,7 +303,13 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
+	/* Asleep in its read, it is switched off the processor no more until something wakes it. */
+	long long switches = job->context_switches();
 	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the stand-in shell did not confirm the signal sent";
+	if (signal_case.caught && switches >= 0) {
+		EXPECT_TRUE(comes_true([&] { return job->context_switches() > switches; }))
+			<< "the signal did not reach the program: nothing woke it";
+	}
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }

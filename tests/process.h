@@ -138,6 +138,14 @@ private:
  * it in /proc/PID/stat).
  */
 double cpu_seconds_of(pid_t pid);
+/*
+ * The times the running process pid has been switched off the processor
+ * so far, -1 where the system does not say (Linux says it in
+ * /proc/PID/status).  A process asleep in a read is switched off once
+ * more each time a signal it catches wakes it: an effect that only the
+ * signal has, by which a test confirms that a signal reached it.
+ */
+long long context_switches_of(pid_t pid);
 
 /* The standard streams a program starts with; -1 starts it with that stream closed. */
 struct StandardStreams {
