@@ -213,6 +213,28 @@ dated_clone() {
     git -C "$1" -c user.name=CI -c user.email=ci@localhost commit -q --allow-empty -m "A commit of another day"
 }
 
+# depends_as_needed DEB: the Debian package's Depends line is what
+# dpkg-shlibdeps finds its programs (in usr/games) need: the C library
+# from the version whose symbols they use.  A bare "libc6" would install
+# where the programs cannot start.
+depends_as_needed() {
+  local package=$1 unpacked depends needed files=() program
+  unpacked=$(mktemp -d "$scratch/depends.XXXXXX")
+  mkdir -p "$unpacked/debian"
+  : >"$unpacked/debian/control"
+  dpkg-deb -R "$package" "$unpacked/package"
+  for program in $programs; do
+    files+=("package/usr/games/$program")
+  done
+  needed=$(cd "$unpacked" && dpkg-shlibdeps -O "${files[@]}") ||
+    fail "dpkg-shlibdeps fails on the programs of $package"
+  needed=${needed#shlibs:Depends=}
+  [ -n "$needed" ] || fail "dpkg-shlibdeps finds the programs of $package need nothing"
+  depends=$(dpkg-deb -f "$package" Depends)
+  [ "$depends" = "$needed" ] || fail "$package has Depends: $depends; dpkg-shlibdeps finds the programs need: $needed"
+  echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
+}
+
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
 # files and folders, its Depends line, and lintian's word on it.
 check_package() {
@@ -238,20 +260,7 @@ $expected"
     fail "a folder of $package is not rwxr-xr-x"
   fi
   echo "$package holds the programs ($programs), their pages, the copyright and the changelog"
-  # The Depends line is what dpkg-shlibdeps finds the programs need (the C
-  # library from the version whose symbols they use): a bare "libc6" would
-  # install where the programs cannot start.
-  local unpacked=$scratch/depends-$architecture depends needed
-  rm -rf "$unpacked"
-  mkdir -p "$unpacked/debian"
-  : >"$unpacked/debian/control"
-  dpkg-deb -R "$package" "$unpacked/package"
-  needed=$(cd "$unpacked" && dpkg-shlibdeps -O $(printf 'package/usr/games/%s ' $programs)) ||
-    fail "dpkg-shlibdeps fails on the programs of $package"
-  needed=${needed#shlibs:Depends=}
-  depends=$(dpkg-deb -f "$package" Depends)
-  [ "$depends" = "$needed" ] || fail "$package has Depends: $depends; dpkg-shlibdeps finds the programs need: $needed"
-  echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
+  depends_as_needed "$package"
   # Info tags shown too, so that a hardening tag of any level is seen.
   # (lintian says it should not run as root; the package is what it judges.)
   local tags
