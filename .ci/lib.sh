@@ -213,6 +213,54 @@ dated_clone() {
     git -C "$1" -c user.name=CI -c user.email=ci@localhost commit -q --allow-empty -m "A commit of another day"
 }
 
+# docs_script RECORDS SEEN TOP PART...: write to standard output the
+# script that runs the commands of the docs' sections PART... (each a
+# folder of its title and its command-NNN files), in order, from the
+# folder TOP.  Before each command the script records its number in
+# SEEN/now, and RECORDS/command-NUMBER (RECORDS is SEEN as this shell sees
+# it, from outside the system the script runs in) holds the section's
+# title and the command.  At the first command that fails the script
+# stops with status 100; the shell is the user's, without set -e, which
+# "a && b" would defeat.
+docs_script() {
+  local records=$1 seen=$2 top=$3 part command number=0
+  shift 3
+  echo 'docs_failed() { echo; echo "docs-check: exit status $1"; exit 100; }'
+  echo "cd '$top' || exit 1"
+  for part in "$@"; do
+    for command in "$part"/command-*; do
+      number=$((number + 1))
+      printf '%s\n%s\n' "$(cat "$part/title")" "$(cat "$command")" >"$records/command-$number"
+      printf 'echo %d >%s/now; printf "\\n$ %%s\\n" "$(tail -n +2 %s/command-%d)"\n' \
+        "$number" "$seen" "$seen" "$number"
+      cat "$command"
+      printf '%s\n' '_status=$?; [ "$_status" = 0 ] || docs_failed "$_status"'
+    done
+  done
+}
+
+# runs_pass WHAT JOBS RUNNER RUN...: call "RUNNER NUMBER RUN" for each
+# RUN, numbered from 1, JOBS side by side, and fail unless every one
+# passed.
+runs_pass() {
+  local what=$1 jobs=$2 runner=$3 running=0 failed=0 index=0 run
+  shift 3
+  for run in "$@"; do
+    index=$((index + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=$((failed + 1))
+      running=$((running - 1))
+    fi
+    "$runner" "$index" "$run" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=$((failed + 1))
+    running=$((running - 1))
+  done
+  [ "$failed" = 0 ] || fail "$failed of the $# $what failed"
+}
+
 # depends_as_needed DEB: the Debian package's Depends line is what
 # dpkg-shlibdeps finds its programs (in usr/games) need: the C library
 # from the version whose symbols they use.  A bare "libc6" would install
