@@ -113,13 +113,27 @@ every_case_passes() {
 # suite_passes WHERE CASES SKIPPED COMMAND...: run a suite by COMMAND, show
 # its summary, and fail if it fails, or if the cases it ran are not
 # exactly CASES, or the ones it skipped (or did not run for another
-# reason) not exactly SKIPPED (both lists one name a line, sorted).
+# reason) not exactly SKIPPED (both lists one name a line, sorted).  The
+# log stays in suite_log, for a step's own judges.
 suite_passes() {
   local where=$1 cases=$2 skipped=$3 log
   shift 3
   log=$("$@" 2>&1) || { printf '%s\n' "$log" | tail -n 60; fail "the suite $where"; }
+  # shellcheck disable=SC2034 # read by the steps
+  suite_log=$log
   printf '%s\n' "$log" | tail -n 3
   judge_suite "$where" "$log" "$cases" "$skipped"
+}
+
+# cases_within WHERE SECONDS LOG: no case of the ctest LOG took longer
+# than SECONDS.
+cases_within() {
+  local where=$1 seconds=$2 log=$3 slow
+  slow=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' <<<"$log" |
+           awk -v limit="$seconds" '$1 > limit')
+  [ -z "$slow" ] || fail "cases of the suite $where took longer than $seconds s (seconds, case):
+$slow"
+  echo "every case of the suite $where took $seconds s at most"
 }
 
 # judge_suite WHERE LOG CASES SKIPPED: judge a ctest LOG as suite_passes
@@ -222,6 +236,7 @@ dated_clone() {
 # title and the command.  At the first command that fails the script
 # stops with status 100; the shell is the user's, without set -e, which
 # "a && b" would defeat.
+# shellcheck disable=SC2016 # the script's own expansions, made as it runs
 docs_script() {
   local records=$1 seen=$2 top=$3 part command number=0
   shift 3
