@@ -26,7 +26,9 @@
  *				started (PROGRAM_DIR/NAME+PROGRAM_SUFFIX,
  *				made absolute), is appended as a line
  * CTest also sets PROGRAM_OUTPUT_FOLDER, for the outputs it saves for the
- * cases (expected_output.h).  A variable set to the empty string counts
+ * cases (expected_output.h); PROGRAM_LAUNCHER_SERVER, the launcher's
+ * server (wineserver), is not read here but by the tests that hold it for
+ * the run (launcher_server.cmake).  A variable set to the empty string counts
  * as unset.
  */
 #ifndef SETTINGS_H
