@@ -113,13 +113,27 @@ every_case_passes() {
 # suite_passes WHERE CASES SKIPPED COMMAND...: run a suite by COMMAND, show
 # its summary, and fail if it fails, or if the cases it ran are not
 # exactly CASES, or the ones it skipped (or did not run for another
-# reason) not exactly SKIPPED (both lists one name a line, sorted).
+# reason) not exactly SKIPPED (both lists one name a line, sorted).  The
+# log stays in suite_log, for a step's own judges.
 suite_passes() {
   local where=$1 cases=$2 skipped=$3 log
   shift 3
   log=$("$@" 2>&1) || { printf '%s\n' "$log" | tail -n 60; fail "the suite $where"; }
+  # shellcheck disable=SC2034 # read by the steps
+  suite_log=$log
   printf '%s\n' "$log" | tail -n 3
   judge_suite "$where" "$log" "$cases" "$skipped"
+}
+
+# cases_within WHERE SECONDS LOG: no case of the ctest LOG took longer
+# than SECONDS.
+cases_within() {
+  local where=$1 seconds=$2 log=$3 slow
+  slow=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' <<<"$log" |
+           awk -v limit="$seconds" '$1 > limit')
+  [ -z "$slow" ] || fail "cases of the suite $where took longer than $seconds s (seconds, case):
+$slow"
+  echo "every case of the suite $where took $seconds s at most"
 }
 
 # judge_suite WHERE LOG CASES SKIPPED: judge a ctest LOG as suite_passes
@@ -213,6 +227,77 @@ dated_clone() {
     git -C "$1" -c user.name=CI -c user.email=ci@localhost commit -q --allow-empty -m "A commit of another day"
 }
 
+# docs_script RECORDS SEEN TOP PART...: write to standard output the
+# script that runs the commands of the docs' sections PART... (each a
+# folder of its title and its command-NNN files), in order, from the
+# folder TOP.  Before each command the script records its number in
+# SEEN/now, and RECORDS/command-NUMBER (RECORDS is SEEN as this shell sees
+# it, from outside the system the script runs in) holds the section's
+# title and the command.  At the first command that fails the script
+# stops with status 100; the shell is the user's, without set -e, which
+# "a && b" would defeat.
+# shellcheck disable=SC2016 # the script's own expansions, made as it runs
+docs_script() {
+  local records=$1 seen=$2 top=$3 part command number=0
+  shift 3
+  echo 'docs_failed() { echo; echo "docs-check: exit status $1"; exit 100; }'
+  echo "cd '$top' || exit 1"
+  for part in "$@"; do
+    for command in "$part"/command-*; do
+      number=$((number + 1))
+      printf '%s\n%s\n' "$(cat "$part/title")" "$(cat "$command")" >"$records/command-$number"
+      printf 'echo %d >%s/now; printf "\\n$ %%s\\n" "$(tail -n +2 %s/command-%d)"\n' \
+        "$number" "$seen" "$seen" "$number"
+      cat "$command"
+      printf '%s\n' '_status=$?; [ "$_status" = 0 ] || docs_failed "$_status"'
+    done
+  done
+}
+
+# runs_pass WHAT JOBS RUNNER RUN...: call "RUNNER NUMBER RUN" for each
+# RUN, numbered from 1, JOBS side by side, and fail unless every one
+# passed.
+runs_pass() {
+  local what=$1 jobs=$2 runner=$3 running=0 failed=0 index=0 run
+  shift 3
+  for run in "$@"; do
+    index=$((index + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=$((failed + 1))
+      running=$((running - 1))
+    fi
+    "$runner" "$index" "$run" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=$((failed + 1))
+    running=$((running - 1))
+  done
+  [ "$failed" = 0 ] || fail "$failed of the $# $what failed"
+}
+
+# depends_as_needed DEB: the Debian package's Depends line is what
+# dpkg-shlibdeps finds its programs (in usr/games) need: the C library
+# from the version whose symbols they use.  A bare "libc6" would install
+# where the programs cannot start.
+depends_as_needed() {
+  local package=$1 unpacked depends needed files=() program
+  unpacked=$(mktemp -d "$scratch/depends.XXXXXX")
+  mkdir -p "$unpacked/debian"
+  : >"$unpacked/debian/control"
+  dpkg-deb -R "$package" "$unpacked/package"
+  for program in $programs; do
+    files+=("package/usr/games/$program")
+  done
+  needed=$(cd "$unpacked" && dpkg-shlibdeps -O "${files[@]}") ||
+    fail "dpkg-shlibdeps fails on the programs of $package"
+  needed=${needed#shlibs:Depends=}
+  [ -n "$needed" ] || fail "dpkg-shlibdeps finds the programs of $package need nothing"
+  depends=$(dpkg-deb -f "$package" Depends)
+  [ "$depends" = "$needed" ] || fail "$package has Depends: $depends; dpkg-shlibdeps finds the programs need: $needed"
+  echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
+}
+
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
 # files and folders, its Depends line, and lintian's word on it.
 check_package() {
@@ -238,20 +323,7 @@ $expected"
     fail "a folder of $package is not rwxr-xr-x"
   fi
   echo "$package holds the programs ($programs), their pages, the copyright and the changelog"
-  # The Depends line is what dpkg-shlibdeps finds the programs need (the C
-  # library from the version whose symbols they use): a bare "libc6" would
-  # install where the programs cannot start.
-  local unpacked=$scratch/depends-$architecture depends needed
-  rm -rf "$unpacked"
-  mkdir -p "$unpacked/debian"
-  : >"$unpacked/debian/control"
-  dpkg-deb -R "$package" "$unpacked/package"
-  needed=$(cd "$unpacked" && dpkg-shlibdeps -O $(printf 'package/usr/games/%s ' $programs)) ||
-    fail "dpkg-shlibdeps fails on the programs of $package"
-  needed=${needed#shlibs:Depends=}
-  depends=$(dpkg-deb -f "$package" Depends)
-  [ "$depends" = "$needed" ] || fail "$package has Depends: $depends; dpkg-shlibdeps finds the programs need: $needed"
-  echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
+  depends_as_needed "$package"
   # Info tags shown too, so that a hardening tag of any level is seen.
   # (lintian says it should not run as root; the package is what it judges.)
   local tags

@@ -19,12 +19,12 @@
  * The key is read without echo and without waiting for Enter; which key it
  * was does not matter.  With no terminal at both ends (output sent to a
  * file or a pipe, input not a terminal) it returns at once and reads
- * nothing.  On POSIX an arrow or function key is one key also when the
- * bytes of its escape sequence come a little apart (up to a tenth of a
- * second), so a lone Esc ends the wait that much later.  The wait can be
- * stopped and continued: SIGTSTP puts the user's settings back while the
- * program is stopped, and once it goes on, after SIGTSTP or SIGSTOP, the
- * wait's settings are on again.  A program that comes to the wait in the
+ * nothing.  On POSIX an arrow or function key, or a character outside
+ * ASCII in UTF-8, is one key also when its bytes come a little apart (up
+ * to a tenth of a second), so a lone Esc ends the wait that much later.
+ * The wait can be stopped and continued: SIGTSTP puts the user's settings
+ * back while the program is stopped, and once it goes on, after SIGTSTP
+ * or SIGSTOP, the wait's settings are on again.  A program that comes to the wait in the
  * background stops there, as a background program that sets the terminal
  * does, and takes the user's settings only once it is brought to the
  * foreground.  A window resize leaves the wait as it is, and a terminal

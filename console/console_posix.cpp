@@ -7,13 +7,17 @@
  * is not needed, nothing appears on the screen, and Ctrl-C, Ctrl-Z, Ctrl-V,
  * Ctrl-S and Ctrl-Q are keys like any other.  One key is read, from
  * standard input, whether or not the terminal is the process's
- * controlling one: one byte, and when that is ESC, as an arrow or function
- * key's escape sequence begins, also the bytes that follow it within a
- * tenth of a second of each other, for a second at most, since a serial
- * line or a slow link may send a sequence's bytes apart.  A lone Esc so
- * ends the wait a tenth of a second later.  The user's settings are then
- * put back with TCSAFLUSH, which throws away whatever else is queued, so
- * none of the key reaches the shell.
+ * controlling one: one byte, and when that begins a key of several bytes,
+ * also the rest of it, as it comes within a tenth of a second of the byte
+ * before, since a serial line or a slow link may send a key's bytes apart.
+ * Such a key is an arrow or function key's escape sequence, which begins
+ * with ESC and may be of any length (for a second at most), or a
+ * character outside ASCII in UTF-8, whose first byte tells how many
+ * continuation bytes follow.  A lone Esc so ends the wait a tenth of a
+ * second later, as does a byte that begins a character in another
+ * encoding.  The user's settings are then put back with TCSAFLUSH, which
+ * throws away whatever else is queued, so none of the key reaches the
+ * shell.
  *
  * The settings are put back on every way out of the wait: after the key,
  * when the read ends with end of file or an error (the terminal hung up),
@@ -39,7 +43,8 @@
  * a signal handler (tcsetattr, signal, sigaction, sigprocmask, kill,
  * getpid, raise) and leave errno as they found it.  A handler that
  * returns interrupts the wait's own tcsetattr, read or poll, which is
- * then made again (EINTR), a poll after an ESC with the time it has left.
+ * then made again (EINTR), a poll for the rest of a key with the time it
+ * has left.
  *
  * A terminal whose open file description is non-blocking (O_NONBLOCK,
  * set by another program on a terminal the shell shares) is waited on
@@ -189,12 +194,13 @@ int read_key()
 
 const int escape = 0x1b;
 /*
- * The bytes of one key's escape sequence come within sequence_gap_ms of
- * each other, even from a serial line or a slow link that sends them
- * apart; the whole sequence within sequence_limit_ms.
+ * The bytes of one key come within key_gap_ms of each other, even from a
+ * serial line or a slow link that sends them apart; an escape sequence
+ * within escape_limit_ms in all, so that an Esc held down, its bytes
+ * coming without a pause, still ends the wait.
  */
-const long long sequence_gap_ms = 100;
-const long long sequence_limit_ms = 1000;
+const long long key_gap_ms = 100;
+const long long escape_limit_ms = 1000;
 
 /* Counted from boot, which a 32-bit long overflows in 25 days. */
 long long milliseconds_now()
@@ -204,22 +210,53 @@ long long milliseconds_now()
 	return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+/* An escape sequence's length is not told by its first byte. */
+const int any_number = -1;
+
 /*
- * The key was ESC: read and forget what follows of its escape sequence,
- * so that no tail of it that comes after the flush reaches the shell.
- * It ends once no byte has come for sequence_gap_ms, so a lone Esc ends
- * the wait that much later.  poll waits for the next byte, on a blocking
- * terminal as on a non-blocking one, and is made again with the time
- * left when a handler interrupts it.
+ * The bytes that follow a key's first byte.  In UTF-8 a character's first
+ * byte tells how many continuation bytes (0x80 to 0xbf) follow it: 0xc2
+ * to 0xdf one, 0xe0 to 0xef two, 0xf0 to 0xf4 three.  0xc0 and 0xc1 would
+ * begin only an overlong form of an ASCII character, and 0xf5 and above a
+ * character beyond U+10FFFF, so neither begins one.
  */
-void discard_escape_sequence()
+int bytes_to_follow(int first)
 {
+	if (first == escape)
+		return any_number;
+	if (first >= 0xc2 && first <= 0xdf)
+		return 1;
+	if (first >= 0xe0 && first <= 0xef)
+		return 2;
+	if (first >= 0xf0 && first <= 0xf4)
+		return 3;
+	return 0;
+}
+
+bool continues_a_character(unsigned char byte)
+{
+	return byte >= 0x80 && byte <= 0xbf;
+}
+
+/*
+ * Read and forget the rest of the key whose first byte was first, so that
+ * no tail of it that comes after the flush reaches the shell.  It ends
+ * once no byte has come for key_gap_ms, so a lone Esc ends the wait that
+ * much later; a character ends as soon as its last byte is read, and a
+ * byte that does not continue it is another key, which the flush throws
+ * away.  poll waits for the next byte, on a blocking terminal as on a
+ * non-blocking one, and is made again with the time left when a handler
+ * interrupts it.
+ */
+void discard_rest_of_key(int first)
+{
+	int to_follow = bytes_to_follow(first);
 	long long started = milliseconds_now();
 	long long last_byte = started;
-	for (;;) {
-		long long end = last_byte + sequence_gap_ms;
-		if (end > started + sequence_limit_ms)
-			end = started + sequence_limit_ms;
+	while (to_follow != 0) {
+		long long end = last_byte + key_gap_ms;
+		if (to_follow == any_number && end > started + escape_limit_ms)
+			end = started + escape_limit_ms;
 		long long left = end - milliseconds_now();
 		if (left <= 0)
 			return;
@@ -230,11 +267,19 @@ void discard_escape_sequence()
 		if (ready <= 0)
 			return;
 		unsigned char bytes[64];
-		ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-		if (got > 0)
-			last_byte = milliseconds_now();
-		else if (got == 0 || (errno != EINTR && !nothing_yet(errno)))
+		size_t wanted = to_follow == any_number ? sizeof bytes : static_cast<size_t>(to_follow);
+		ssize_t got = read(STDIN_FILENO, bytes, wanted);
+		if (got == 0 || (got < 0 && errno != EINTR && !nothing_yet(errno)))
 			return;
+		if (got < 0)
+			continue;
+		last_byte = milliseconds_now();
+		if (to_follow == any_number)
+			continue;
+		for (ssize_t i = 0; i < got; i++)
+			if (!continues_a_character(bytes[i]))
+				return;
+		to_follow -= static_cast<int>(got);
 	}
 }
 
@@ -290,8 +335,11 @@ void wait_for_key()
 	key_settings.c_cc[VTIME] = 0;	/* and waits for it as long as it takes */
 
 	catch_wait_signals();
-	if (set_terminal(TCSAFLUSH, &key_settings) && read_key() == escape)
-		discard_escape_sequence();
+	if (set_terminal(TCSAFLUSH, &key_settings)) {
+		int key = read_key();
+		if (key >= 0)
+			discard_rest_of_key(key);
+	}
 	sigset_t before;
 	sigprocmask(SIG_BLOCK, &wait_signal_set, &before);
 	set_terminal(TCSAFLUSH, &user_settings);

@@ -223,6 +223,106 @@ TEST_P(TerminalHeldEscape, EndsTheWaitWithinASecond)
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalHeldEscape, testing::ValuesIn(all_programs), name_of);
 
+/*
+ * How soon each kind of key ends the wait, and keys whose bytes come
+ * apart further than the split cases' (or one at a time, or in another
+ * encoding than UTF-8), each leaving nothing for the shell.  The frame is
+ * the same code in every program, so these take the quickest, and the
+ * time of each case is the fastest of a few runs.
+ */
+struct TimedKeyCase {
+	const char *name;
+	/* Typed gap_seconds apart, as a slow link sends a key's bytes. */
+	std::vector<std::string> pieces;
+	double gap_seconds;
+	/* The one piece typed again and again, gap_seconds apart, as a key held down, until the wait ends. */
+	bool held;
+	/* The wait ends within this after the last piece (after the first, when held). */
+	double ends_within_seconds;
+};
+
+void PrintTo(const TimedKeyCase &key, std::ostream *out)
+{
+	*out << key.name;
+}
+
+const TimedKeyCase timed_keys[] = {
+	{ "letter", { "x" }, 0, false, key_end_seconds },
+	/* The first ends the wait; the second is thrown away with the rest of the queue. */
+	{ "two_letters_at_once", { "xy" }, 0, false, key_end_seconds },
+	{ "lone_escape", { "\x1b" }, 0, false, escape_gap_end_seconds },
+	{ "arrow_80ms_apart", { "\x1b", "[A" }, 0.08, false, escape_gap_end_seconds },
+	/* F5 a byte at a time: a read that returns one byte has read a byte of the key. */
+	{ "function_key_byte_by_byte", { "\x1b", "[", "1", "5", "~" }, 0.03, false, escape_gap_end_seconds },
+	/* é, €, and U+1F600 in halves: a character ends the wait with its last byte. */
+	{ "e_acute_split", { "\xc3", "\xa9" }, 0.08, false, key_end_seconds },
+	{ "euro_sign_byte_by_byte", { "\xe2", "\x82", "\xac" }, 0.08, false, key_end_seconds },
+	{ "four_byte_character_in_halves", { "\xf0\x9f", "\x98\x80" }, 0.08, false, key_end_seconds },
+	/* é in ISO 8859-1, a byte that begins a three-byte character in UTF-8: nothing follows it. */
+	{ "latin1_e_acute", { "\xe9" }, 0, false, escape_gap_end_seconds },
+	{ "held_escape", { "\x1b" }, split_key_gap_seconds, true, held_escape_end_seconds },
+};
+
+class TerminalTimedKey : public AtTerminal, public testing::WithParamInterface<TimedKeyCase> {};
+
+TEST_P(TerminalTimedKey, EndsTheWaitInTimeWithNothingLeft)
+{
+	const TimedKeyCase &key = GetParam();
+	const auto gap = std::chrono::duration<double>(key.gap_seconds);
+	double fastest = -1;
+	int runs = 0;
+	int untimely_runs = 0;
+	while (runs < timing_runs && !(fastest >= 0 && fastest < key.ends_within_seconds)) {
+		SCOPED_TRACE("run " + std::to_string(runs + 1) + ", after " + std::to_string(untimely_runs) +
+			     " typed too far apart");
+		ASSERT_NO_FATAL_FAILURE(start(quickest_program));
+		Clock::time_point last = Clock::now();
+		if (key.held) {
+			while (terminal->running() && seconds_since(last) < 2 * key.ends_within_seconds) {
+				terminal->type(key.pieces[0]);
+				std::this_thread::sleep_for(gap);
+			}
+		} else {
+			double widest_gap = 0;
+			ASSERT_TRUE(terminal->type_apart(key.pieces, key.gap_seconds, &widest_gap))
+				<< "the wait did not read the whole key";
+			last = Clock::now();
+			if (widest_gap >= wait_gap_seconds) {
+				ASSERT_TRUE(terminal->wait_for_exit()) << "the wait did not end";
+				ASSERT_LT(++untimely_runs, untimely_runs_allowed)
+					<< untimely_runs << " runs typed the pieces further apart than the wait's gap ("
+					<< widest_gap << " s the last time): the machine is too busy to judge the wait";
+				continue;
+			}
+		}
+		runs++;
+		ASSERT_TRUE(comes_true([this] { return !terminal->running(); }, 0.001)) << "the wait did not end";
+		double took = seconds_since(last);
+		if (fastest < 0 || took < fastest)
+			fastest = took;
+		if (key.held) {
+			/* The bytes typed after its end are the shell's. */
+			ASSERT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
+			ASSERT_EQ(terminal->exit_status(), 0);
+			expect_settings_restored();
+		} else {
+			expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+		}
+		if (HasFailure())
+			return;
+	}
+	EXPECT_LT(fastest, key.ends_within_seconds)
+		<< "the fastest of " << runs << " runs ended the wait " << fastest << " s after the key's "
+		<< (key.held ? "first" : "last") << " byte";
+}
+
+std::string quickest_program_and_case(const testing::TestParamInfo<TimedKeyCase> &info)
+{
+	return quickest_program + "_" + info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalTimedKey, testing::ValuesIn(timed_keys), quickest_program_and_case);
+
 /* Read until the visible characters shown are these; if they never are, say where they differ. */
 testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
 {
@@ -297,6 +397,8 @@ struct SignalCase {
 	const char *name;
 	int signal_number;
 	HangUp hang_up;
+	/* As in TerminalOptions. */
+	bool non_blocking_input;
 };
 
 void PrintTo(const SignalCase &signal_case, std::ostream *out)
@@ -305,14 +407,26 @@ void PrintTo(const SignalCase &signal_case, std::ostream *out)
 }
 
 const SignalCase signal_cases[] = {
-	{ "sigterm", SIGTERM, HangUp::none },
-	{ "sighup", SIGHUP, HangUp::none },
-	{ "sigint", SIGINT, HangUp::none },
-	{ "sigquit", SIGQUIT, HangUp::none },
-	{ "hang_up", SIGHUP, HangUp::master_closed },
+	{ "sigterm", SIGTERM, HangUp::none, false },
+	{ "sighup", SIGHUP, HangUp::none, false },
+	{ "sigint", SIGINT, HangUp::none, false },
+	{ "sigquit", SIGQUIT, HangUp::none, false },
+	{ "hang_up", SIGHUP, HangUp::master_closed, false },
 #ifdef TIOCVHANGUP
-	{ "virtual_hang_up", SIGHUP, HangUp::virtually },
+	{ "virtual_hang_up", SIGHUP, HangUp::virtually, false },
 #endif
+};
+
+/*
+ * The same on a non-blocking terminal, where the read that finds nothing
+ * yet fails with EAGAIN: the end of file after the hang-up must end the
+ * wait, not send it back to poll and read.  The quickest program serves.
+ */
+const SignalCase quick_signal_cases[] = {
+#ifdef TIOCVHANGUP
+	{ "virtual_hang_up_non_blocking", SIGHUP, HangUp::virtually, true },
+#endif
+	{ "hang_up_non_blocking", SIGHUP, HangUp::master_closed, true },
 };
 
 class TerminalSignal : public AtTerminal, public testing::WithParamInterface<std::tuple<std::string, SignalCase>> {
@@ -353,7 +467,9 @@ TEST_P(TerminalSignal, RestoresTheTerminal)
 {
 	const std::string &program = std::get<0>(GetParam());
 	const SignalCase &signal_case = std::get<1>(GetParam());
-	ASSERT_NO_FATAL_FAILURE(start(program));
+	TerminalOptions options;
+	options.non_blocking_input = signal_case.non_blocking_input;
+	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
@@ -378,11 +494,13 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 	const SignalCase &signal_case = std::get<1>(GetParam());
 	TerminalOptions options;
 	options.ignored_signal = signal_case.signal_number;
+	options.non_blocking_input = signal_case.non_blocking_input;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 
 	ASSERT_NO_FATAL_FAILURE(deliver(signal_case));
 	if (signal_case.hang_up != HangUp::none) {
-		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up";
+		ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up, having used "
+						       << terminal->cpu_seconds() << " s of processor time";
 		EXPECT_TRUE(terminal->exited()) << "ended by signal " << terminal->signal();
 		EXPECT_EQ(terminal->exit_status(), 0);
 		EXPECT_EQ(terminal->error_output(), "");
@@ -397,7 +515,7 @@ TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalSignal,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(signal_cases)),
+			 testing::ValuesIn(each_program_and_quickest(signal_cases, quick_signal_cases)),
 			 program_and_case<SignalCase>);
 
 /*

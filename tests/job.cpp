@@ -5,6 +5,7 @@
  */
 #include "job.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -151,8 +152,11 @@ void start_job(const JobOptions &options, int commands, int reports)
 			dup2(input, STDIN_FILENO);
 		/* The program's own view of its standard input, as it starts. */
 		report(reports, Job::Report::program_input_flags, fcntl(STDIN_FILENO, F_GETFL));
+		const std::vector<int> &ignored = options.ignored_signals;
 		for (int signal_number : { SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH, SIGCHLD })
-			signal(signal_number, signal_number == options.ignored_signal ? SIG_IGN : SIG_DFL);
+			signal(signal_number, std::find(ignored.begin(), ignored.end(), signal_number) != ignored.end()
+						      ? SIG_IGN
+						      : SIG_DFL);
 		sigset_t none;
 		sigemptyset(&none);
 		sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -312,6 +316,11 @@ int Job::program_input_status_flags()
 double Job::cpu_seconds() const
 {
 	return program_ > 0 && terminal_->running() ? cpu_seconds_of(program_) : -1;
+}
+
+long long Job::context_switches() const
+{
+	return program_ > 0 && terminal_->running() ? context_switches_of(program_) : -1;
 }
 
 int Job::input_status_flags()

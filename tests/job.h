@@ -55,8 +55,12 @@ struct JobOptions {
 	 * it shares with the shell; standard output stays blocking.
 	 */
 	bool non_blocking_input = false;
-	/* A signal the program starts with ignored (SIGTSTP, as a shell without job control leaves it); 0 for none. */
-	int ignored_signal = 0;
+	/*
+	 * The signals the program starts with ignored: SIGTSTP, as a shell
+	 * without job control leaves it, or SIGTTOU and SIGTTIN both, as
+	 * some scripts and launchers leave them.
+	 */
+	std::vector<int> ignored_signals;
 	/*
 	 * The shell edits its command line while the program is in the
 	 * background, as fish and busybox ash do: it holds the terminal in
@@ -101,6 +105,8 @@ public:
 	int program_input_status_flags();
 	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() const;
+	/* As context_switches_of (process.h), for the program while it runs; -1 otherwise. */
+	long long context_switches() const;
 
 	/* What the stand-in shell tells the test (job.cpp). */
 	struct Report;

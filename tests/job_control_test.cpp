@@ -200,7 +200,8 @@ TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 	options.start = stop.start;
 	options.non_blocking_input = stop.non_blocking_input;
 	options.line_editor = stop.line_editor;
-	options.ignored_signal = stop.ignored_signal;
+	if (stop.ignored_signal != 0)
+		options.ignored_signals.push_back(stop.ignored_signal);
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	if (stop.start == JobStart::foreground) {
 		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
@@ -263,6 +264,14 @@ struct UndisturbedCase {
 	int ignored_signal;
 	JobStart start;
 	bool non_blocking_input;
+	/*
+	 * The program catches the signal, and wakes to handle it: so it is
+	 * seen to arrive, also where only kill() says it was sent (to a
+	 * program that leads its session, which has no stand-in shell).  A
+	 * signal ignored, or whose default is to be ignored, is thrown away
+	 * as it is sent, and wakes nothing.
+	 */
+	bool caught;
 };
 
 void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
@@ -271,13 +280,13 @@ void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
 }
 
 const UndisturbedCase undisturbed_cases[] = {
-	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false },
-	{ "sigcont", SIGCONT, 0, JobStart::foreground, false },
+	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false, false },
+	{ "sigcont", SIGCONT, 0, JobStart::foreground, false, true },
 	/* The handler interrupts the wait's poll, which must go on. */
-	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true },
-	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false },
+	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true, true },
+	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false, false },
 	/* The stop is discarded, and the wait goes on with its own settings. */
-	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false },
+	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false, true },
 };
 
 class TerminalJobSignal : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UndisturbedCase>> {};
@@ -287,13 +296,20 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 	const std::string &program = std::get<0>(GetParam());
 	const UndisturbedCase &signal_case = std::get<1>(GetParam());
 	JobOptions options;
-	options.ignored_signal = signal_case.ignored_signal;
+	if (signal_case.ignored_signal != 0)
+		options.ignored_signals.push_back(signal_case.ignored_signal);
 	options.start = signal_case.start;
 	options.non_blocking_input = signal_case.non_blocking_input;
 	ASSERT_NO_FATAL_FAILURE(start(program, options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
+	/* Asleep in its read, it is switched off the processor no more until something wakes it. */
+	long long switches = job->context_switches();
 	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the stand-in shell did not confirm the signal sent";
+	if (signal_case.caught && switches >= 0) {
+		EXPECT_TRUE(comes_true([&] { return job->context_switches() > switches; }))
+			<< "the signal did not reach the program: nothing woke it";
+	}
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
@@ -301,6 +317,35 @@ TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
 			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(undisturbed_cases)),
 			 program_and_case<UndisturbedCase>);
+
+/*
+ * In the background with SIGTTOU and SIGTTIN both ignored, as some scripts
+ * and launchers leave them: nothing stops the program, and its key read
+ * fails with EIO, which ends the wait at once, as a hang-up does, with
+ * the user's settings back.  A wait that made the read again would spin.
+ */
+class TerminalJobReadError : public AtJob, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TerminalJobReadError, EndsTheWaitWithTheUserSettings)
+{
+	JobOptions options;
+	options.start = JobStart::background;
+	options.ignored_signals = { SIGTTOU, SIGTTIN };
+	ASSERT_NO_FATAL_FAILURE(start(GetParam(), options));
+
+	Terminal &terminal = job->terminal();
+	ASSERT_TRUE(terminal.wait_for_exit()) << "the wait goes on after its read failed, having used "
+					      << job->cpu_seconds() << " s of processor time";
+	EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
+	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
+	EXPECT_EQ(terminal.exit_status(), 0);
+	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	EXPECT_EQ(terminal.error_output(), "");
+}
+
+/* The frame is the same code in every program, and the quickest serves. */
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobReadError, testing::Values(quickest_program),
+			 [](const testing::TestParamInfo<std::string> &param) { return param.param; });
 
 /*
  * A terminal that is not the program's controlling one (the program in a

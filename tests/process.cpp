@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 
 #include <fcntl.h>
@@ -195,6 +196,12 @@ std::string contents(int fd)
 	return text;
 }
 
+void show_error_output(const std::string &name, const std::string &err)
+{
+	if (!err.empty())
+		std::cerr << name << " wrote on standard error:\n" << err << (err.back() == '\n' ? "" : "\n");
+}
+
 Child::~Child()
 {
 	kill_and_reap();
@@ -286,6 +293,27 @@ double cpu_seconds_of(pid_t pid)
 	if (!(fields >> user >> system))
 		return -1;
 	return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long long context_switches_of(pid_t pid)
+{
+	std::string path = "/proc/" + std::to_string(pid) + "/status";
+	Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+	if (!file.is_open())
+		return -1;
+	/* The lines "voluntary_ctxt_switches:" and "nonvoluntary_ctxt_switches:". */
+	std::istringstream lines(contents(file.get()));
+	long long switches = -1;
+	for (std::string line; std::getline(lines, line);) {
+		size_t colon = line.find(':');
+		if (colon == std::string::npos)
+			continue;
+		std::string field = line.substr(0, colon);
+		if (field != "voluntary_ctxt_switches" && field != "nonvoluntary_ctxt_switches")
+			continue;
+		switches = (switches < 0 ? 0 : switches) + std::stoll(line.substr(colon + 1));
+	}
+	return switches;
 }
 
 Child start_program(const std::string &name, const std::vector<std::string> &arguments,

@@ -83,6 +83,13 @@ void set_non_blocking(int fd);
 bool read_ready(int fd, std::string &buffer);
 /* All of a regular file's bytes. */
 std::string contents(int fd);
+/*
+ * Write to the test's log what the program name wrote on its standard
+ * error, if anything, so that a case that fails shows it whatever the
+ * case judged: a program, or its launcher, that fails at start or at exit
+ * says why there (Wine does).
+ */
+void show_error_output(const std::string &name, const std::string &err);
 /* A started program, until it has ended and been reaped. */
 class Child {
 public:
@@ -131,6 +138,14 @@ private:
  * it in /proc/PID/stat).
  */
 double cpu_seconds_of(pid_t pid);
+/*
+ * The times the running process pid has been switched off the processor
+ * so far, -1 where the system does not say (Linux says it in
+ * /proc/PID/status).  A process asleep in a read is switched off once
+ * more each time a signal it catches wakes it: an effect that only the
+ * signal has, by which a test confirms that a signal reached it.
+ */
+long long context_switches_of(pid_t pid);
 
 /* The standard streams a program starts with; -1 starts it with that stream closed. */
 struct StandardStreams {

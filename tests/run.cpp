@@ -129,5 +129,6 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 		set_non_blocking(input.get());
 		read_ready(input.get(), result.unread);
 	}
+	show_error_output(name, result.err);
 	return result;
 }

@@ -18,6 +18,9 @@
 #ifndef SHORT_OUTPUT_PROGRAM_NAMES
 #error "SHORT_OUTPUT_PROGRAM_NAMES must list the programs with a short output, separated by blanks"
 #endif
+#ifndef QUICKEST_PROGRAM_NAME
+#error "QUICKEST_PROGRAM_NAME must name the program whose whole run is shortest"
+#endif
 
 namespace {
 
@@ -41,6 +44,7 @@ std::string setting(const char *variable, const char *fallback)
 
 const std::vector<std::string> all_programs = words_of(PROGRAM_NAMES);
 const std::vector<std::string> short_output_programs = words_of(SHORT_OUTPUT_PROGRAM_NAMES);
+const std::string quickest_program = QUICKEST_PROGRAM_NAME;
 
 bool has_short_output(const std::string &name)
 {

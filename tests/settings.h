@@ -26,7 +26,9 @@
  *				started (PROGRAM_DIR/NAME+PROGRAM_SUFFIX,
  *				made absolute), is appended as a line
  * CTest also sets PROGRAM_OUTPUT_FOLDER, for the outputs it saves for the
- * cases (expected_output.h).  A variable set to the empty string counts
+ * cases (expected_output.h); PROGRAM_LAUNCHER_SERVER, the launcher's
+ * server (wineserver), is not read here but by the tests that hold it for
+ * the run (launcher_server.cmake).  A variable set to the empty string counts
  * as unset.
  */
 #ifndef SETTINGS_H
@@ -42,6 +44,11 @@ extern const std::vector<std::string> all_programs;
 /* Those whose whole output is a few lines, which even a slow console draws in a moment. */
 extern const std::vector<std::string> short_output_programs;
 bool has_short_output(const std::string &name);
+/*
+ * The one whose whole run is shortest, for the cases that time the frame
+ * or run it several times where the program does not matter.
+ */
+extern const std::string quickest_program;
 
 /* PROGRAM_DIR/NAME+PROGRAM_SUFFIX, as given: perhaps a relative path. */
 std::string program_file(const std::string &name);
@@ -109,6 +116,28 @@ const double race_seconds = 3;
 const double split_key_gap_seconds = 0.05;
 const double escape_end_seconds = 0.6;
 const double escape_held_seconds = 1.6;
+/*
+ * The wait's own times, each judged on the fastest of timing_runs runs,
+ * since a busy machine can only slow a run down.  A key of one byte, or
+ * the last byte of a character in UTF-8, ends the wait within
+ * key_end_seconds: the flush and the exit take a few milliseconds, where
+ * waiting for more of the key would take the tenth of a second of the
+ * gap.  The last byte of an escape sequence, or a lone Esc, ends it
+ * within escape_gap_end_seconds, that gap and a margin; an Esc held down
+ * within held_escape_end_seconds of its first byte, the second the wait
+ * takes a sequence for at most, and a margin.
+ */
+const int timing_runs = 3;
+/*
+ * The wait's own gap between the bytes of one key.  A run whose pieces a
+ * busy machine typed further apart than that shows nothing of the wait:
+ * it is made again, untimely_runs_allowed times at most.
+ */
+const double wait_gap_seconds = 0.1;
+const int untimely_runs_allowed = 5;
+const double key_end_seconds = 0.05;
+const double escape_gap_end_seconds = 0.25;
+const double held_escape_end_seconds = 1.25;
 
 using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start);

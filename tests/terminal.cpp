@@ -7,6 +7,7 @@
 
 #include "text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +20,19 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-Terminal::Terminal(const std::string &name, const TerminalOptions &options)
+Terminal::Terminal(const std::string &name, const TerminalOptions &options) : name_(name)
 {
 	open_pseudo_terminal();
 	Pipe error = make_pipe();
 	StandardStreams streams{ slave_.get(), slave_.get(), error.write.get() };
-	Descriptor null_input;
+	Descriptor own_input;
 	Descriptor null_output;
 	if (options.input == End::null_device) {
-		null_input = open_file("/dev/null", O_RDONLY);
-		streams.input = null_input.get();
+		own_input = open_file("/dev/null", O_RDONLY);
+		streams.input = own_input.get();
+	} else if (options.non_blocking_input) {
+		own_input = open_file(ptsname(master_.get()), O_RDWR | O_NOCTTY | O_NONBLOCK);
+		streams.input = own_input.get();
 	}
 	if (options.output == End::file) {
 		output_file_ = temporary_file();
@@ -230,15 +234,20 @@ bool Terminal::wait_for_input_read()
 	}
 }
 
-bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds)
+bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds, double *widest_gap)
 {
 	const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap_seconds));
 	Clock::time_point typed = Clock::now();
+	if (widest_gap != nullptr)
+		*widest_gap = 0;
 	for (size_t i = 0; i < pieces.size(); i++) {
 		if (i > 0) {
 			if (!wait_for_input_read())
 				return false;
 			std::this_thread::sleep_until(typed + gap);
+			/* A busy machine wakes the sleeper late: the gap as typed. */
+			if (widest_gap != nullptr)
+				*widest_gap = std::max(*widest_gap, seconds_since(typed));
 		}
 		typed = Clock::now();
 		type(pieces[i]);
@@ -310,10 +319,16 @@ bool Terminal::wait_for_exit(double seconds)
 	return !running();
 }
 
+Terminal::~Terminal()
+{
+	read_ready(error_pipe_.get(), error_);
+	show_error_output(name_, error_);
+}
+
 std::string Terminal::error_output()
 {
-	std::string err;
-	read_ready(error_pipe_.get(), err);
+	read_ready(error_pipe_.get(), error_);
+	const std::string &err = error_;
 	std::string report = launcher_report();
 	if (report.empty())
 		return err;

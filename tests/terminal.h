@@ -26,6 +26,12 @@ struct TerminalOptions {
 	End output = End::terminal;
 	/* A signal the program starts with ignored, as under nohup; 0 for none. */
 	int ignored_signal = 0;
+	/*
+	 * Standard input a file description of the terminal of its own,
+	 * non-blocking (O_NONBLOCK), as another program may leave the one it
+	 * shares with the shell (input End::terminal only).
+	 */
+	bool non_blocking_input = false;
 	/* Keys typed, and echoed, before the program starts. */
 	std::string typed_ahead;
 	/* As StartOptions::before_start: the program started a test's own way. */
@@ -42,6 +48,10 @@ struct TerminalOptions {
 class Terminal {
 public:
 	explicit Terminal(const std::string &name, const TerminalOptions &options = {});
+	/* Shows what the program wrote on standard error (show_error_output). */
+	~Terminal();
+	Terminal(const Terminal &) = delete;
+	Terminal &operator=(const Terminal &) = delete;
 
 	/*
 	 * Read the screen until it ends with text.  False when the program
@@ -85,8 +95,10 @@ public:
 	 * Type the pieces as a slow link sends a key's bytes: each one
 	 * gap_seconds after the one before, or later, once the program has
 	 * read that one.  False when a piece before the last is left unread.
+	 * widest_gap, if given, is set to the longest time between two pieces
+	 * as they were typed.
 	 */
-	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds);
+	bool type_apart(const std::vector<std::string> &pieces, double gap_seconds, double *widest_gap = nullptr);
 	/* Send the program a signal; false when it has already ended, and nothing is sent. */
 	bool send_signal(int signal_number);
 	/* Hang the terminal up, as when a modem line drops. */
@@ -125,6 +137,9 @@ private:
 	Descriptor slave_;
 	Descriptor error_pipe_;
 	Descriptor output_file_;
+	std::string name_;
+	/* All the program has written on standard error so far. */
+	std::string error_;
 	std::string screen_;
 	/* Last, so that a program still running is killed before its terminal closes. */
 	Child child_;

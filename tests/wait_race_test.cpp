@@ -13,7 +13,11 @@
  * long search makes fewer of them.  Once the key or the SIGTERM is sent, SIGCONT
  * follows again and again until the program has ended, so that one
  * lands at each point of the wait's last steps, however long the key
- * takes to reach the program.
+ * takes to reach the program.  The rounds in which a SIGCONT was sent
+ * while the program still ran are counted, and must be most of them: on
+ * one core a program may end before the first one (3 rounds in 300), but
+ * a case whose stream has stopped races nothing, and fails.  The SIGTERM
+ * is seen to arrive by the program's end.
  */
 #include "cases.h"
 #include "expected_output.h"
@@ -74,6 +78,7 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 
 	Clock::time_point start = Clock::now();
 	int rounds = 0;
+	int raced = 0;
 	for (; rounds < race_rounds && seconds_since(start) < race_seconds; rounds++) {
 		TerminalOptions options;
 		options.before_start = no_leak_check_at_exit;
@@ -91,8 +96,11 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 			ASSERT_TRUE(terminal.send_signal(race.first_signal)) << "round " << rounds << ": ended before the signal";
 		/* Nothing is sent once the program has ended and been reaped. */
 		Clock::time_point first = Clock::now();
+		bool sent = false;
 		while (terminal.send_signal(SIGCONT) && seconds_since(first) < settle_seconds)
-			;
+			sent = true;
+		if (sent)
+			raced++;
 		ASSERT_TRUE(comes_true_soon([&terminal] { return !terminal.running(); }))
 			<< "round " << rounds << ": the program did not end";
 		if (race.first_signal == 0) {
@@ -105,6 +113,9 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 			<< "round " << rounds << ": the wait's settings were left on";
 	}
 	RecordProperty("rounds", rounds);
+	RecordProperty("raced", raced);
+	EXPECT_GE(2 * raced, rounds) << "a SIGCONT reached the program before its end in " << raced << " of " << rounds
+				     << " rounds only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalWaitRace,
