@@ -138,13 +138,24 @@ $slow"
 
 # judge_suite WHERE LOG CASES SKIPPED: judge a ctest LOG as suite_passes
 # does.  ctest marks the line of each case that did not pass ("***Failed",
-# "***Skipped", "***Not Run", ...).
+# "***Skipped", "***Not Run", ...).  A suite that gives a failing case a
+# second run (the wine test preset) logs that run on a line of its own,
+# without the count before it; where the caller sets second_runs_allowed,
+# a case that failed and then passed on its second run passes, and is
+# named here.
 judge_suite() {
-  local where=$1 log=$2 cases=$3 skipped=$4 ran not_run
+  local where=$1 log=$2 cases=$3 skipped=$4 ran not_run passed_again
   ran=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*/\1/p' <<<"$log" | sort)
   [ "$ran" = "$cases" ] || fail "the suite $where ran other cases than expected (< expected, > ran):
 $(diff <(printf '%s\n' "$cases") <(printf '%s\n' "$ran") | grep '^[<>]' | head -n 20)"
   not_run=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*\*\*\*.*/\1/p' <<<"$log" | sort)
+  if [ -n "${second_runs_allowed:-}" ]; then
+    passed_again=$(sed -nE 's/^ +Test +#[0-9]+: ([^ ]+) [ .]+Passed .*/\1/p' <<<"$log" | sort -u)
+    if [ -n "$passed_again" ]; then
+      echo "failed, then passed on a second run, the suite $where:" $passed_again
+      not_run=$(comm -23 <(printf '%s\n' "$not_run") <(printf '%s\n' "$passed_again"))
+    fi
+  fi
   [ "$not_run" = "$skipped" ] || fail "the suite $where failed, skipped or did not run (< allowed, > seen):
 $(diff <(printf '%s\n' "$skipped") <(printf '%s\n' "$not_run") | grep '^[<>]' | head -n 20)"
 }
