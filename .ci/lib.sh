@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by each step of .ci/run: what the steps share.  A step runs from
 # the top of the checkout, stops at the first failure, and leaves nothing
 # behind but its build folders.
@@ -26,12 +27,14 @@ docs_section_macos=HACKING.md#macos-with-zig
 docs_section_musl=HACKING.md#musl-with-zig
 docs_section_newest_cmake=HACKING.md#the-newest-cmake
 docs_section_release=BUILDING.md#a-release
+# shellcheck disable=SC2034 # read by .ci/run
 docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_newest_cmake $docs_section_release"
 
 # docs_section ID: run the docs' section ID (PAGE#ANCHOR) as .ci/docs runs
 # it, keeping what it made: its top folder in $docs_tree, its output in
 # $docs_log, and the record of the programs its suite launched in
 # $docs_launched.
+# shellcheck disable=SC2034 # its three names are read by the steps that call it
 docs_section() {
   local name
   "$(dirname "${BASH_SOURCE[0]}")/docs" --keep "$scratch/docs" "^${1//./\\.}\$"
