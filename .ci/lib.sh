@@ -30,6 +30,13 @@ docs_section_release=BUILDING.md#a-release
 # shellcheck disable=SC2034 # read by .ci/run
 docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_newest_cmake $docs_section_release"
 
+# docs_run_name ID FROM: the name of a run of the docs' section ID
+# (PAGE#ANCHOR) from FROM (clone or tarball), as .ci/docs names its log
+# and what --keep keeps: "HACKING.md-musl-with-zig-clone".
+docs_run_name() {
+  printf '%s\n' "${1%%#*}-${1#*#}-$2"
+}
+
 # docs_section ID: run the docs' section ID (PAGE#ANCHOR) as .ci/docs runs
 # it, keeping what it made: its top folder in $docs_tree, its output in
 # $docs_log, and the record of the programs its suite launched in
@@ -38,7 +45,7 @@ docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_new
 docs_section() {
   local name
   "$(dirname "${BASH_SOURCE[0]}")/docs" --keep "$scratch/docs" "^${1//./\\.}\$"
-  name=${1%%#*}-${1#*#}-clone
+  name=$(docs_run_name "$1" clone)
   docs_tree=$scratch/docs/$name.tree
   docs_log=$scratch/docs/$name.log
   docs_launched=$scratch/docs/$name.launched
