@@ -8,8 +8,22 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 step() { printf '\n==== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
 
+# at_exit COMMAND: run COMMAND on the step's way out, however it ends;
+# the hooks run last first, each whatever the one before did, and the
+# scratch folder, the first hook, goes last.  The one EXIT trap of a step
+# is this chain: a step adds to it and never sets a trap of its own.
+exit_hooks=()
+at_exit() { exit_hooks+=("$1"); }
+run_exit_hooks() {
+  local i
+  for ((i = ${#exit_hooks[@]} - 1; i >= 0; i--)); do
+    eval "${exit_hooks[i]}" || true
+  done
+}
+trap run_exit_hooks EXIT
+
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit 'rm -rf "$scratch"'
 
 # zig, for the macOS and musl builds: the one version they are checked
 # with, which .ci/install puts in zig_dir, from the npm registry.
