@@ -1,55 +1,32 @@
 /*
  * console_posix.cpp - the run frame on POSIX systems.
  *
- * The closing wait takes one key straight from the terminal: line editing
- * (ICANON), echo (ECHO), the signal keys (ISIG), the literal-next key
- * (IEXTEN) and output flow control (IXON) are switched off, so that Enter
- * is not needed, nothing appears on the screen, and Ctrl-C, Ctrl-Z, Ctrl-V,
- * Ctrl-S and Ctrl-Q are keys like any other.  One key is read, from
- * standard input, whether or not the terminal is the process's
- * controlling one: one byte, and when that begins a key of several bytes,
- * also the rest of it, as it comes within a tenth of a second of the byte
- * before, since a serial line or a slow link may send a key's bytes apart.
- * Such a key is an arrow or function key's escape sequence, which begins
- * with ESC and may be of any length (for a second at most), or a
- * character outside ASCII in UTF-8, whose first byte tells how many
- * continuation bytes follow.  A lone Esc so ends the wait a tenth of a
- * second later, as does a byte that begins a character in another
- * encoding.  The user's settings are then put back with TCSAFLUSH, which
- * throws away whatever else is queued, so none of the key reaches the
- * shell.
+ * The closing wait takes one key straight from the terminal.  What it
+ * promises, and the function that keeps each promise:
  *
- * The settings are put back on every way out of the wait: after the key,
- * when the read ends with end of file or an error (the terminal hung up),
- * and when SIGTERM, SIGHUP, SIGQUIT or SIGINT arrives from outside; the
- * handler restores the settings and raises the signal again with its
- * default action.
+ *  - it waits only when both ends of the program are a terminal
+ *    (at_terminal), and reads the user's settings only in the
+ *    foreground, never a shell's mode for its prompt
+ *    (wait_for_foreground);
+ *  - one key ends it, without Enter and without echo, and the control
+ *    keys are keys like any other (wait_for_key);
+ *  - a key of several bytes, an escape sequence or a character in
+ *    UTF-8, is taken whole, so that none of it reaches the shell
+ *    (discard_rest_of_key);
+ *  - the user's settings go back on every way out: after the key, at end
+ *    of file or an error (wait_for_key), and on a signal that ends the
+ *    program (restore_and_reraise);
+ *  - it can be stopped and continued, with the user's settings on the
+ *    terminal while it is stopped (stop_with_user_settings,
+ *    put_key_settings_back);
+ *  - a signal that was ignored when the program started stays ignored
+ *    (catch_wait_signals);
+ *  - a non-blocking terminal is waited on all the same, and its status
+ *    flags are left as they are (read_key).
  *
- * The wait can be stopped and continued, as editors and pagers can.  On
- * SIGTSTP (kill, or a shell's job control) the handler puts the user's
- * settings back and stops the program with SIGTSTP's default action; once
- * continued it puts the wait's settings on again.  SIGSTOP cannot be
- * caught, so after it the SIGCONT handler puts them on again, without a
- * flush, so a SIGCONT with no stop before it changes nothing, not even a
- * key already typed.  A program that comes to the wait in the background
- * is stopped by SIGTTOU before it reads the terminal's settings, and reads
- * them once it is brought to the foreground (wait_for_foreground), so that
- * a shell's own mode for its prompt is never taken for the user's.
- * A window resize (SIGWINCH) is left alone and does not disturb the read.
- *
- * A signal that was ignored when the program started is left ignored;
- * SIGCONT continues a stopped process whatever its action, so it is
- * caught in any case.  The handlers call only functions that are safe in
- * a signal handler (tcsetattr, signal, sigaction, sigprocmask, kill,
- * getpid, raise) and leave errno as they found it.  A handler that
- * returns interrupts the wait's own tcsetattr, read or poll, which is
- * then made again (EINTR), a poll for the rest of a key with the time it
- * has left.
- *
- * A terminal whose open file description is non-blocking (O_NONBLOCK,
- * set by another program on a terminal the shell shares) is waited on
- * with poll until the key is there; the file's status flags are left as
- * they are.
+ * The handlers call only functions that are safe in a signal handler
+ * (tcsetattr, signal, sigaction, sigprocmask, kill, getpid, raise) and
+ * leave errno as they found it; a call they interrupt is made again.
  */
 #include "console.h"
 
@@ -70,7 +47,9 @@ struct termios key_settings;
 
 /*
  * The signals the wait catches: first those whose default action ends the
- * process, then the stop from a keyboard or kill, and the continue.
+ * process, then the stop from a keyboard or kill, and the continue.  A
+ * window resize (SIGWINCH) is not among them: it does not disturb the
+ * read.
  */
 const int wait_signals[] = { SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT };
 const int wait_signal_count = sizeof wait_signals / sizeof wait_signals[0];
@@ -127,7 +106,12 @@ void stop_with_user_settings(int)
 	errno = saved_errno;
 }
 
-/* SIGCONT: after any stop, the wait's settings again, with nothing flushed. */
+/*
+ * SIGCONT: after any stop, the wait's settings again.  SIGSTOP cannot be
+ * caught, so this is what puts them back after it.  Nothing is flushed,
+ * so a SIGCONT with no stop before it changes nothing, not even a key
+ * already typed.
+ */
 void put_key_settings_back(int)
 {
 	int saved_errno = errno;
@@ -318,7 +302,8 @@ bool at_terminal()
  * or changed, there is no wait.  Type-ahead from during the search is
  * flushed on the way in, so the key that ends the wait is one pressed
  * after the results are on the screen.  The user's settings go back with
- * the wait's signals blocked, so that none of them puts the wait's
+ * TCSAFLUSH, which throws away whatever else is queued, so that none of
+ * the key reaches the shell, and with the wait's signals blocked, so that none of them puts the wait's
  * settings on again; one that came meanwhile then acts as it would have
  * before the wait.
  */
@@ -328,6 +313,12 @@ void wait_for_key()
 	if (tcgetattr(STDIN_FILENO, &user_settings) != 0)
 		return;
 
+	/*
+	 * No line editing (ICANON), so Enter is not needed; no echo; and
+	 * the signal keys (ISIG), the literal-next key (IEXTEN) and output
+	 * flow control (IXON) off, so that Ctrl-C, Ctrl-Z, Ctrl-V, Ctrl-S
+	 * and Ctrl-Q end the wait as any key does.  Nothing else changes.
+	 */
 	key_settings = user_settings;
 	key_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
 	key_settings.c_iflag &= ~static_cast<tcflag_t>(IXON);

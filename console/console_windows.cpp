@@ -10,14 +10,12 @@
  *
  * The run-time library leaves standard output unbuffered whenever it is a
  * character device, a console or the NUL device, and printf then makes a
- * write of every character: for subsets36 805,017 writes, each a
- * round trip to the wineserver under Wine, where the NUL device took 14 s
- * and a full device 18 s, and Wine's console drew partition16's 23 KB in
- * 6 s on a quiet machine, 25 s on two busy cores.  So console_begin()
- * gives standard output a buffer of its own wherever it goes, and
- * console_end() flushes it before the wait.  The searches that print as
- * they find take milliseconds, so at a console the lines still show at
- * once.  The buffering changes when bytes are written, never which.
+ * write of every character, a system call each, and under Wine a round
+ * trip to the wineserver each.  So console_begin() gives standard output
+ * a buffer of its own wherever it goes, and console_end() flushes it
+ * before the wait.  The searches that print as they find take
+ * milliseconds, so at a console the lines still show at once.  The
+ * buffering changes when bytes are written, never which.
  */
 #include "console.h"
 
