@@ -87,6 +87,16 @@ if [ -f "${configured:-}/project.sh" ]; then
   . "$configured/project.sh"
 fi
 
+# preset_jobs: the job count the presets build and run the suites with
+# (the optimised preset's CTEST_PARALLEL_LEVEL, cmake/BasePresets.json),
+# for a build a step makes without a preset.
+preset_jobs() {
+  local jobs
+  jobs=$(sed -nE 's/.*"CTEST_PARALLEL_LEVEL": "([0-9]+)".*/\1/p' cmake/BasePresets.json)
+  [ "$(wc -w <<<"$jobs")" = 1 ] || fail "cmake/BasePresets.json names no one CTEST_PARALLEL_LEVEL: $jobs"
+  echo "$jobs"
+}
+
 # same_bytes FIRST SECOND: FIRST and SECOND, one file as two builds made
 # it, have the same bytes.  Two names of one file agree whatever a build
 # stamps into it, so that fails too.
