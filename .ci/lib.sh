@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# The steps build as a maker who does not set SOURCE_DATE_EPOCH: each
+# build takes its time from the commits.
+unset SOURCE_DATE_EPOCH
+
 step() { printf '\n==== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
 
@@ -71,20 +75,22 @@ configure_facts() {
   cmake -S . -B "$1" -DBUILD_TESTING=OFF >/dev/null
 }
 
-# The project's name, version and programs ($project, $version,
-# $programs), as the configure step writes them (cmake/ProjectFacts.cmake),
-# from a build configured with the tests off, $configured, which also holds
-# the manual pages as configured.  .ci/run configures it once, after the
-# install (before it there is no CMake), and names it in CI_CONFIGURED for
-# every step after; a step run by hand configures its own.
-if [ -n "${CI_CONFIGURED:-}" ]; then
-  configured=$CI_CONFIGURED
-elif command -v cmake >/dev/null; then
-  configured=$scratch/configured
-  configure_facts "$configured"
-fi
-if [ -f "${configured:-}/project.sh" ]; then
+# project_facts: read the project's facts ($project, $version, $programs,
+# the packaged architectures and the release files' names: see
+# cmake/project.sh.in) as the configure step writes them, from a build
+# configured with the tests off, $configured, which also holds the manual
+# pages as configured.  .ci/run names it in CI_CONFIGURED for every step,
+# and the first step to read the facts configures it; a step run by hand
+# configures its own.  Each step reads them here, but for the install, on
+# a machine with no CMake before it.
+project_facts() {
+  configured=${CI_CONFIGURED:-$scratch/configured}
+  [ -f "$configured/project.sh" ] || configure_facts "$configured"
+  # shellcheck source=../cmake/project.sh.in
   . "$configured/project.sh"
+}
+if command -v cmake >/dev/null; then
+  project_facts
 fi
 
 # preset_jobs: the job count the presets build and run the suites with
@@ -263,12 +269,21 @@ pages_dated() {
   echo "the $# pages in $(dirname "$1") are dated $day, the source's day"
 }
 
-# dated_clone FOLDER TIME: clone this checkout into FOLDER and commit there
-# once more, with nothing changed, at TIME (seconds since 1970): a source
-# whose time is not today's, whenever the check runs.
+# commit_time: the last commit's time, in seconds since 1970, as git
+# gives it: what a build of it is stamped with.
+commit_time() {
+  git log -1 --format=%ct
+}
+
+# dated_clone FOLDER: clone this checkout into FOLDER and commit there once
+# more, with nothing changed, at long_past: a source whose time is not
+# today's, whenever the check runs.  The time is late in its day in UTC, so
+# that east of Greenwich it is the next day already, and a page dated in
+# local time shows it.
+long_past=$(date -u -d '2001-02-03 23:30' +%s)
 dated_clone() {
   git clone -q . "$1"
-  GIT_COMMITTER_DATE="@$2 +0000" GIT_AUTHOR_DATE="@$2 +0000" \
+  GIT_COMMITTER_DATE="@$long_past +0000" GIT_AUTHOR_DATE="@$long_past +0000" \
     git -C "$1" -c user.name=CI -c user.email=ci@localhost commit -q --allow-empty -m "A commit of another day"
 }
 

@@ -1,14 +1,18 @@
-# Write the project's name, version, programs and short-output programs
-# into the build folder as project.sh, lines of NAME=VALUE that a shell
-# can source: the CI steps, the release script and the benchmark read
-# them from there, so that the top CMakeLists.txt stays the one place
-# they are written.
+# Write the project's facts into the build folder as project.sh, from
+# cmake/project.sh.in: its name, version, programs and short-output
+# programs, the architectures packaged, and the release files' names.  The
+# CI steps, the release script and the benchmark read them from there, so
+# that the top CMakeLists.txt and the presets stay the one place they are
+# written.
 list(JOIN PROGRAMS " " program_words)
 list(JOIN SHORT_OUTPUT_PROGRAMS " " short_output_words)
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/project.sh CONTENT
-"# Written by CMake's configure step from the top CMakeLists.txt.
-project=${PROJECT_NAME}
-version=${PROJECT_VERSION}
-programs=\"${program_words}\"
-short_output_programs=\"${short_output_words}\"
-")
+execute_process(COMMAND ${CMAKE_COMMAND} -DPACKAGES=ON -P ${CMAKE_CURRENT_LIST_DIR}/architectures.cmake
+                OUTPUT_VARIABLE packaged_words OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE architectures_failed)
+if(architectures_failed)
+  message(FATAL_ERROR "cmake/architectures.cmake failed, so the packaged architectures are unknown")
+endif()
+string(REPLACE "\n" " " packaged_words "${packaged_words}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/architectures.cmake ${CMAKE_CURRENT_LIST_DIR}/CrossPresets.json)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/project.sh.in ${PROJECT_BINARY_DIR}/project.sh @ONLY)
