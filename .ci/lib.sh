@@ -27,6 +27,7 @@ run_exit_hooks() {
 trap run_exit_hooks EXIT
 
 scratch=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the hook runs
 at_exit 'rm -rf "$scratch"'
 
 # zig, for the macOS and musl builds: the one version they are checked
@@ -192,7 +193,7 @@ $(diff <(printf '%s\n' "$cases") <(printf '%s\n' "$ran") | grep '^[<>]' | head -
   if [ -n "${second_runs_allowed:-}" ]; then
     passed_again=$(sed -nE 's/^ +Test +#[0-9]+: ([^ ]+) [ .]+Passed .*/\1/p' <<<"$log" | sort -u)
     if [ -n "$passed_again" ]; then
-      echo "failed, then passed on a second run, the suite $where:" $passed_again
+      echo "failed, then passed on a second run, the suite $where: ${passed_again//$'\n'/ }"
       not_run=$(comm -23 <(printf '%s\n' "$not_run") <(printf '%s\n' "$passed_again"))
     fi
   fi
