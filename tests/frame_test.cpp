@@ -12,12 +12,12 @@
  * too, but judge only what shows when there is such a console, so they
  * run there as well.
  */
-#include "cases.h"
-#include "expected_output.h"
-#include "key_wait.h"
-#include "run.h"
-#include "terminal.h"
-#include "text.h"
+#include "harness/cases.h"
+#include "harness/expected_output.h"
+#include "harness/key_wait.h"
+#include "harness/run.h"
+#include "harness/terminal.h"
+#include "harness/text.h"
 
 #include <chrono>
 #include <csignal>
@@ -337,7 +337,7 @@ testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &sh
 /*
  * The key wait as any console shows it, the Windows programs' under Wine
  * included.  The screen's bytes are not compared, only what shows; the
- * programs with short output (settings.h) serve, since Wine draws long
+ * programs with short output (harness/settings.h) serve, since Wine draws long
  * output slowly and the frame is the same code in all of them.
  */
 const KeyCase console_keys[] = {

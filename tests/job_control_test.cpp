@@ -4,17 +4,17 @@
  * started in the background, sent a resize or a stray SIGCONT, on a
  * terminal that is not the controlling one or that is non-blocking.
  *
- * Each program runs as a shell's job (job.h) at a pseudo-terminal, which
+ * Each program runs as a shell's job (harness/job.h) at a pseudo-terminal, which
  * the program itself must talk to, so the suites' names begin with
  * Terminal, like the other cases that compare the screen byte for byte.
  * Every case ends the same way: one key, not echoed and without Enter,
  * ends the run with status 0 and the user's settings back.
  */
-#include "cases.h"
-#include "expected_output.h"
-#include "job.h"
-#include "key_wait.h"
-#include "text.h"
+#include "harness/cases.h"
+#include "harness/expected_output.h"
+#include "harness/job.h"
+#include "harness/key_wait.h"
+#include "harness/text.h"
 
 #include <chrono>
 #include <csignal>

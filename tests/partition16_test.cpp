@@ -6,9 +6,9 @@
  * (a partition, in canonical form, in order); the whole listing is held
  * against an exact cover counted here by other means.
  */
-#include "expected_output.h"
-#include "listing.h"
-#include "reference.h"
+#include "harness/expected_output.h"
+#include "harness/listing.h"
+#include "harness/reference.h"
 
 #include <algorithm>
 #include <array>

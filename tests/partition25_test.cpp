@@ -3,8 +3,8 @@
  * of five with sum 60, held against an exact cover counted here, and that
  * cover held against the manual page.
  */
-#include "expected_output.h"
-#include "reference.h"
+#include "harness/expected_output.h"
+#include "harness/reference.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
  * with no step or parity assumed, and the closing lines against the marks
  * counted here.
  */
-#include "expected_output.h"
-#include "listing.h"
+#include "harness/expected_output.h"
+#include "harness/listing.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
  * Every line is parsed back into its six numbers and checked for itself;
  * the whole listing is held against a count by dynamic programming.
  */
-#include "expected_output.h"
-#include "listing.h"
-#include "reference.h"
+#include "harness/expected_output.h"
+#include "harness/listing.h"
+#include "harness/reference.h"
 
 #include <algorithm>
 #include <array>

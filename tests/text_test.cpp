@@ -6,7 +6,7 @@
  * little.  No program runs here; the suite's name says it is the harness
  * under test.
  */
-#include "text.h"
+#include "harness/text.h"
 
 #include <gtest/gtest.h>
 #include <string>

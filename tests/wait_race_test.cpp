@@ -9,7 +9,7 @@
  *
  * Each run is a fresh program at a pseudo-terminal, so a round costs a
  * start and the whole output; the rounds stop at race_rounds or after
- * race_seconds (settings.h), whichever comes first, and a program with a
+ * race_seconds (harness/settings.h), whichever comes first, and a program with a
  * long search makes fewer of them.  Once the key or the SIGTERM is sent, SIGCONT
  * follows again and again until the program has ended, so that one
  * lands at each point of the wait's last steps, however long the key
@@ -19,10 +19,10 @@
  * a case whose stream has stopped races nothing, and fails.  The SIGTERM
  * is seen to arrive by the program's end.
  */
-#include "cases.h"
-#include "expected_output.h"
-#include "terminal.h"
-#include "text.h"
+#include "harness/cases.h"
+#include "harness/expected_output.h"
+#include "harness/terminal.h"
+#include "harness/text.h"
 
 #include <csignal>
 #include <cstdlib>
