@@ -4,16 +4,18 @@
  * started in the background, sent a resize or a stray SIGCONT, on a
  * terminal that is not the controlling one or that is non-blocking.
  *
- * Each program runs as a shell's job (harness/job.h) at a pseudo-terminal, which
- * the program itself must talk to, so the suites' names begin with
- * Terminal, like the other cases that compare the screen byte for byte.
+ * Each program runs as a shell's job (harness/job.h) at a
+ * pseudo-terminal, which the program itself must talk to, so the suites'
+ * names begin with Terminal, like the other cases that compare the screen
+ * byte for byte.
  * Every case ends the same way: one key, not echoed and without Enter,
  * ends the run with status 0 and the user's settings back.
  */
-#include "harness/cases.h"
+#include "harness/deadline.h"
 #include "harness/expected_output.h"
 #include "harness/job.h"
-#include "harness/key_wait.h"
+#include "harness/table.h"
+#include "harness/terminal_checks.h"
 #include "harness/text.h"
 
 #include <chrono>
@@ -21,8 +23,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <thread>
-#include <tuple>
+#include <vector>
 
 #include <fcntl.h>
 
@@ -52,7 +55,7 @@ protected:
 						 : terminal.read_until_screen_ends_with(expected);
 		ASSERT_TRUE(shown) << "the output did not come; " << same_text(terminal.screen(), expected).message();
 		/* The program's own view of its standard input, which the shell reports from just before exec. */
-		int flags = job->program_input_status_flags();
+		int flags = job->input_flags_at_program_start();
 		ASSERT_NE(flags, -1) << "the stand-in shell did not report the program's standard input";
 		ASSERT_EQ((flags & O_NONBLOCK) != 0, options.non_blocking_input)
 			<< (options.non_blocking_input ? "the program's standard input is not non-blocking"
@@ -63,8 +66,9 @@ protected:
 	void put_user_settings_back()
 	{
 		job->put_user_settings_back();
-		ASSERT_TRUE(comes_true([this] { return same_settings(job->terminal().settings(), user_settings); }))
-			<< "the stand-in shell's settings did not come on the terminal";
+		ASSERT_TRUE(settles([this] { return same_settings(job->terminal().settings(), user_settings); }))
+			<< "the stand-in shell's settings did not come on the terminal; "
+			<< same_settings(job->terminal().settings(), user_settings).message();
 	}
 
 	/* The program uses next to no processor time while it waits. */
@@ -84,21 +88,26 @@ protected:
 		expect_key_wait_settings(job->terminal().settings(), user_settings);
 	}
 
-	/* True once holds() is, within settle_seconds. */
-	static bool comes_true(const std::function<bool()> &holds)
+	/* True once holds() is, within settle_seconds; a job's state is looked at every state_poll_seconds. */
+	static bool settles(const std::function<bool()> &holds)
 	{
-		return ::comes_true(holds, 0.01);
+		return comes_true(Deadline(settle_seconds), holds, pausing(state_poll_seconds));
 	}
 
-	bool key_wait_settings_come_back()
+	/* The program, continued, puts the wait's settings on again. */
+	void expect_key_wait_settings_back()
 	{
-		return comes_true([this] { return same_settings(job->terminal().settings(), wait_settings); });
+		ASSERT_TRUE(settles([this] { return same_settings(job->terminal().settings(), wait_settings); }))
+			<< "the wait's settings, made from the user's, are not on; "
+			<< (same_settings(job->terminal().settings(), key_wait_settings(line_editor_settings(user_settings)))
+				    ? "they were made from the shell's line editor mode"
+				    : same_settings(job->terminal().settings(), wait_settings).message());
 	}
 
 	/* The key typed is queued on the terminal, unread. */
 	bool key_queued()
 	{
-		return comes_true([this] { return job->terminal().queued_input() == 1; });
+		return settles([this] { return job->terminal().queued_input() == 1; });
 	}
 
 	/* Still waiting a while later, neither stopped nor ended, nor its settings changed. */
@@ -110,11 +119,16 @@ protected:
 		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings)) << "the wait's settings changed";
 	}
 
-	/* One key ends the run: status 0, nothing echoed, the user's settings back. */
-	void expect_key_ends_the_run(bool type_key = true)
+	/* A key typed ends the run: status 0, nothing echoed, the user's settings back. */
+	void expect_key_ends_the_run()
 	{
-		if (type_key)
-			job->terminal().type("x");
+		job->terminal().type("x");
+		expect_the_run_ended_by_the_key();
+	}
+
+	/* The key already typed has ended the run, as expect_key_ends_the_run() says. */
+	void expect_the_run_ended_by_the_key()
+	{
 		expect_run_ended_by_the_key(job->terminal(), expected_screen, user_settings);
 	}
 
@@ -124,134 +138,162 @@ protected:
 	struct termios wait_settings {};
 };
 
-/*
- * The program stopped, then brought back by fg: by SIGTSTP, by SIGSTOP,
- * which it cannot catch, or by the system when it sets the terminal from
- * the background; also on a non-blocking terminal, where the continue
- * interrupts the wait's poll, and started with SIGCONT ignored, which
- * the wait must catch all the same to put its settings on again.
- */
+/* A case of a job's table: its name, and the job as it is started. */
+struct JobRow {
+	const char *name;
+	JobOptions options;
+};
+
+/* The settings on the terminal while the program is stopped. */
 enum class WhileStopped {
 	user_settings,
 	wait_settings,
 	line_editor_settings,	/* the shell's own, for its prompt */
 };
 
-struct StopCase {
-	const char *name;
-	JobStart start;
-	int signal_number;	/* sent during the wait; 0 for none */
-	int stop_signal;	/* the signal that stops the program */
-	/* The settings on the terminal while the program is stopped. */
-	WhileStopped while_stopped;
-	/* A shell puts its own settings back while the program is stopped. */
-	bool shell_puts_its_settings_back;
-	/* A key typed while stopped, with the wait's settings on: it ends the wait once continued. */
-	bool key_typed_while_stopped;
-	/* As in JobOptions. */
-	bool non_blocking_input;
-	/* The shell edits its command line while the program is in the background (JobOptions). */
-	bool line_editor;
-	/* A signal the program starts with ignored; 0 for none. */
-	int ignored_signal;
+/* A job stopped, then brought back by fg, and the settings on while it is stopped. */
+class AtStoppedJob : public AtJob {
+protected:
+	/* The program has stopped, by stop_signal, with these settings on. */
+	void expect_stopped(int stop_signal, WhileStopped while_stopped)
+	{
+		int stopped_by = job->stop_signal();
+		ASSERT_NE(stopped_by, 0) << "the program did not stop";
+		EXPECT_EQ(stopped_by, stop_signal);
+		const struct termios settings = job->terminal().settings();
+		switch (while_stopped) {
+		case WhileStopped::user_settings:
+			EXPECT_TRUE(same_settings(settings, user_settings))
+				<< "the user's settings are not on while the program is stopped; "
+				<< same_settings(settings, user_settings).message();
+			break;
+		case WhileStopped::wait_settings:
+			EXPECT_TRUE(same_settings(settings, wait_settings))
+				<< "the wait's settings changed while the program could not act; "
+				<< same_settings(settings, wait_settings).message();
+			break;
+		case WhileStopped::line_editor_settings:
+			EXPECT_TRUE(same_settings(settings, line_editor_settings(user_settings)))
+				<< "the program changed the settings of the shell's prompt from the background; "
+				<< same_settings(settings, line_editor_settings(user_settings)).message();
+			break;
+		}
+	}
+
+	/* Brought back by fg, the program waits again with its own settings, and one key ends it. */
+	void expect_waiting_again_after_fg()
+	{
+		ASSERT_TRUE(job->bring_to_foreground()) << "the program did not go on";
+		ASSERT_NO_FATAL_FAILURE(expect_key_wait_settings_back());
+		ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
+		expect_key_ends_the_run();
+	}
 };
 
-void PrintTo(const StopCase &stop, std::ostream *out)
+/*
+ * The program stopped in its wait by SIGTSTP, or by SIGSTOP, which it
+ * cannot catch and which leaves the wait's settings on, so that the
+ * shell puts its own back while the program is stopped, as shells do;
+ * also on a non-blocking terminal, where the continue interrupts the
+ * wait's poll, and started with SIGCONT ignored, which the wait must
+ * catch all the same to put its settings on again.
+ */
+struct SignalStop {
+	const char *name;
+	int stop_signal;	/* sent during the wait */
+	JobOptions options;
+	WhileStopped while_stopped;
+};
+
+const SignalStop signal_stops[] = {
+	{ "sigtstp", SIGTSTP, started(JobStart::foreground), WhileStopped::user_settings },
+	{ "sigstop", SIGSTOP, started(JobStart::foreground), WhileStopped::wait_settings },
+	{ "sigtstp_non_blocking", SIGTSTP, started(JobStart::foreground).with_non_blocking_input(),
+	  WhileStopped::user_settings },
+	{ "sigstop_non_blocking", SIGSTOP, started(JobStart::foreground).with_non_blocking_input(),
+	  WhileStopped::wait_settings },
+	{ "sigstop_sigcont_ignored", SIGSTOP, started(JobStart::foreground).ignoring({ SIGCONT }),
+	  WhileStopped::wait_settings },
+};
+
+class TerminalJobStop : public Table<SignalStop, AtStoppedJob> {};
+
+TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
 {
-	*out << stop.name;
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
+
+	ASSERT_TRUE(job->send_signal(row().stop_signal)) << "the stand-in shell did not confirm the signal sent";
+	ASSERT_NO_FATAL_FAILURE(expect_stopped(row().stop_signal, row().while_stopped));
+	if (row().while_stopped == WhileStopped::wait_settings) {
+		ASSERT_NO_FATAL_FAILURE(put_user_settings_back());
+	}
+	expect_waiting_again_after_fg();
 }
 
-const StopCase stop_cases[] = {
-	{ "sigtstp", JobStart::foreground, SIGTSTP, SIGTSTP, WhileStopped::user_settings, false, false, false, false, 0 },
-	{ "sigstop", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false, false, false, 0 },
-	{ "key_typed_while_stopped", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, false, true,
-	  false, false, 0 },
-	/*
-	 * The terminal's tostop is off: the output comes, and the program
-	 * stops as it comes to the wait, before it changes the terminal.
-	 */
-	{ "started_in_background", JobStart::background, 0, SIGTTOU, WhileStopped::user_settings, false, false, false,
-	  false, 0 },
+INSTANTIATE_PROGRAM_TABLE(TerminalJobStop, every_program_with(signal_stops));
+
+/*
+ * A key typed while the program is stopped by SIGSTOP, with the wait's
+ * settings still on, is queued for it: continued, the wait takes it and
+ * the run ends.
+ */
+class TerminalJobStopKey : public EachProgram<AtStoppedJob> {};
+
+TEST_P(TerminalJobStopKey, TakesTheKeyTypedWhileStopped)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program(), started(JobStart::foreground)));
+	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
+
+	ASSERT_TRUE(job->send_signal(SIGSTOP)) << "the stand-in shell did not confirm the signal sent";
+	ASSERT_NO_FATAL_FAILURE(expect_stopped(SIGSTOP, WhileStopped::wait_settings));
+	job->terminal().type("x");
+	ASSERT_TRUE(key_queued()) << "the key did not reach the terminal";
+
+	ASSERT_TRUE(job->bring_to_foreground()) << "the program did not go on";
+	expect_the_run_ended_by_the_key();
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalJobStopKey, all_programs);
+
+/*
+ * Started in the background, the program is stopped by the system
+ * when it sets the terminal, then brought back by fg.  The terminal's
+ * tostop is off: the output comes, and the program stops as it comes
+ * to the wait, before it changes the terminal.
+ */
+struct BackgroundStart {
+	const char *name;
+	JobOptions options;
+	int stop_signal;	/* the system's */
+	WhileStopped while_stopped;
+};
+
+const BackgroundStart background_starts[] = {
+	{ "started_in_background", started(JobStart::background), SIGTTOU, WhileStopped::user_settings },
 	/* The same, with the shell's line editor mode on the terminal until fg. */
-	{ "started_in_background_at_line_editor", JobStart::background, 0, SIGTTOU,
-	  WhileStopped::line_editor_settings, false, false, false, true, 0 },
+	{ "started_in_background_at_line_editor", started(JobStart::background).at_line_editor(), SIGTTOU,
+	  WhileStopped::line_editor_settings },
 	/*
 	 * With SIGTTOU ignored nothing stops the program before its key
 	 * read, which the system stops with SIGTTIN: the wait waits from the
 	 * background, neither hanging nor looping before it.
 	 */
-	{ "started_in_background_sigttou_ignored", JobStart::background, 0, SIGTTIN, WhileStopped::wait_settings,
-	  false, false, false, false, SIGTTOU },
-	{ "sigtstp_non_blocking", JobStart::foreground, SIGTSTP, SIGTSTP, WhileStopped::user_settings, false, false,
-	  true, false, 0 },
-	{ "sigstop_non_blocking", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false,
-	  true, false, 0 },
-	{ "sigstop_sigcont_ignored", JobStart::foreground, SIGSTOP, SIGSTOP, WhileStopped::wait_settings, true, false,
-	  false, false, SIGCONT },
+	{ "started_in_background_sigttou_ignored", started(JobStart::background).ignoring({ SIGTTOU }), SIGTTIN,
+	  WhileStopped::wait_settings },
 };
 
-class TerminalJobStop : public AtJob, public testing::WithParamInterface<std::tuple<std::string, StopCase>> {};
+class TerminalJobBackground : public Table<BackgroundStart, AtStoppedJob> {};
 
-TEST_P(TerminalJobStop, WaitsForOneKeyWhenContinued)
+TEST_P(TerminalJobBackground, WaitsForOneKeyWhenBroughtToTheForeground)
 {
-	const std::string &program = std::get<0>(GetParam());
-	const StopCase &stop = std::get<1>(GetParam());
-	JobOptions options;
-	options.start = stop.start;
-	options.non_blocking_input = stop.non_blocking_input;
-	options.line_editor = stop.line_editor;
-	if (stop.ignored_signal != 0)
-		options.ignored_signals.push_back(stop.ignored_signal);
-	ASSERT_NO_FATAL_FAILURE(start(program, options));
-	if (stop.start == JobStart::foreground) {
-		ASSERT_NO_FATAL_FAILURE(expect_key_wait());
-	}
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
 
-	if (stop.signal_number != 0) {
-		ASSERT_TRUE(job->send_signal(stop.signal_number)) << "the stand-in shell did not confirm the signal sent";
-	}
-	int stopped_by = job->stop_signal();
-	ASSERT_NE(stopped_by, 0) << "the program did not stop";
-	EXPECT_EQ(stopped_by, stop.stop_signal);
-	switch (stop.while_stopped) {
-	case WhileStopped::user_settings:
-		EXPECT_TRUE(same_settings(job->terminal().settings(), user_settings))
-			<< "the user's settings are not on while the program is stopped";
-		break;
-	case WhileStopped::wait_settings:
-		EXPECT_TRUE(same_settings(job->terminal().settings(), wait_settings))
-			<< "the wait's settings changed while the program could not act";
-		break;
-	case WhileStopped::line_editor_settings:
-		EXPECT_TRUE(same_settings(job->terminal().settings(), line_editor_settings(user_settings)))
-			<< "the program changed the settings of the shell's prompt from the background";
-		break;
-	}
-	if (stop.shell_puts_its_settings_back) {
-		ASSERT_NO_FATAL_FAILURE(put_user_settings_back());
-	}
-	if (stop.key_typed_while_stopped) {
-		job->terminal().type("x");
-		ASSERT_TRUE(key_queued()) << "the key did not reach the terminal";
-	}
-
-	ASSERT_TRUE(job->bring_to_foreground()) << "the program did not go on";
-	if (stop.key_typed_while_stopped) {
-		expect_key_ends_the_run(false);
-		return;
-	}
-	ASSERT_TRUE(key_wait_settings_come_back())
-		<< "the wait's settings, made from the user's, are not on; "
-		<< (same_settings(job->terminal().settings(), key_wait_settings(line_editor_settings(user_settings)))
-			    ? "they were made from the shell's line editor mode"
-			    : "other settings are on");
-	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
-	expect_key_ends_the_run();
+	ASSERT_NO_FATAL_FAILURE(expect_stopped(row().stop_signal, row().while_stopped));
+	expect_waiting_again_after_fg();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobStop,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(stop_cases)),
-			 program_and_case<StopCase>);
+INSTANTIATE_PROGRAM_TABLE(TerminalJobBackground, every_program_with(background_starts));
 
 /*
  * A signal that must leave the wait as it is: a window resize, a SIGCONT
@@ -261,9 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobStop,
 struct UndisturbedCase {
 	const char *name;
 	int signal_number;
-	int ignored_signal;
-	JobStart start;
-	bool non_blocking_input;
+	JobOptions options;
 	/*
 	 * The program catches the signal, and wakes to handle it: so it is
 	 * seen to arrive, also where only kill() says it was sent (to a
@@ -274,49 +314,35 @@ struct UndisturbedCase {
 	bool caught;
 };
 
-void PrintTo(const UndisturbedCase &signal_case, std::ostream *out)
-{
-	*out << signal_case.name;
-}
-
 const UndisturbedCase undisturbed_cases[] = {
-	{ "sigwinch", SIGWINCH, 0, JobStart::foreground, false, false },
-	{ "sigcont", SIGCONT, 0, JobStart::foreground, false, true },
+	{ "sigwinch", SIGWINCH, started(JobStart::foreground), false },
+	{ "sigcont", SIGCONT, started(JobStart::foreground), true },
 	/* The handler interrupts the wait's poll, which must go on. */
-	{ "sigcont_non_blocking", SIGCONT, 0, JobStart::foreground, true, true },
-	{ "ignored_sigtstp", SIGTSTP, SIGTSTP, JobStart::foreground, false, false },
+	{ "sigcont_non_blocking", SIGCONT, started(JobStart::foreground).with_non_blocking_input(), true },
+	{ "ignored_sigtstp", SIGTSTP, started(JobStart::foreground).ignoring({ SIGTSTP }), false },
 	/* The stop is discarded, and the wait goes on with its own settings. */
-	{ "sigtstp_in_orphaned_group", SIGTSTP, 0, JobStart::session_leader, false, true },
+	{ "sigtstp_in_orphaned_group", SIGTSTP, started(JobStart::session_leader), true },
 };
 
-class TerminalJobSignal : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UndisturbedCase>> {};
+class TerminalJobSignal : public Table<UndisturbedCase, AtJob> {};
 
 TEST_P(TerminalJobSignal, LeavesTheWaitAsItIs)
 {
-	const std::string &program = std::get<0>(GetParam());
-	const UndisturbedCase &signal_case = std::get<1>(GetParam());
-	JobOptions options;
-	if (signal_case.ignored_signal != 0)
-		options.ignored_signals.push_back(signal_case.ignored_signal);
-	options.start = signal_case.start;
-	options.non_blocking_input = signal_case.non_blocking_input;
-	ASSERT_NO_FATAL_FAILURE(start(program, options));
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
 	/* Asleep in its read, it is switched off the processor no more until something wakes it. */
 	long long switches = job->context_switches();
-	ASSERT_TRUE(job->send_signal(signal_case.signal_number)) << "the stand-in shell did not confirm the signal sent";
-	if (signal_case.caught && switches >= 0) {
-		EXPECT_TRUE(comes_true([&] { return job->context_switches() > switches; }))
+	ASSERT_TRUE(job->send_signal(row().signal_number)) << "the stand-in shell did not confirm the signal sent";
+	if (row().caught && switches >= 0) {
+		EXPECT_TRUE(settles([&] { return job->context_switches() > switches; }))
 			<< "the signal did not reach the program: nothing woke it";
 	}
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_key_ends_the_run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(undisturbed_cases)),
-			 program_and_case<UndisturbedCase>);
+INSTANTIATE_PROGRAM_TABLE(TerminalJobSignal, every_program_with(undisturbed_cases));
 
 /*
  * In the background with SIGTTOU and SIGTTIN both ignored, as some scripts
@@ -324,28 +350,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobSignal,
  * fails with EIO, which ends the wait at once, as a hang-up does, with
  * the user's settings back.  A wait that made the read again would spin.
  */
-class TerminalJobReadError : public AtJob, public testing::WithParamInterface<std::string> {};
+class TerminalJobReadError : public EachProgram<AtJob> {};
 
 TEST_P(TerminalJobReadError, EndsTheWaitWithTheUserSettings)
 {
-	JobOptions options;
-	options.start = JobStart::background;
-	options.ignored_signals = { SIGTTOU, SIGTTIN };
-	ASSERT_NO_FATAL_FAILURE(start(GetParam(), options));
+	ASSERT_NO_FATAL_FAILURE(start(program(), started(JobStart::background).ignoring({ SIGTTOU, SIGTTIN })));
 
 	Terminal &terminal = job->terminal();
 	ASSERT_TRUE(terminal.wait_for_exit()) << "the wait goes on after its read failed, having used "
 					      << job->cpu_seconds() << " s of processor time";
 	EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
-	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
-	EXPECT_EQ(terminal.exit_status(), 0);
-	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
+	EXPECT_TRUE(exited_with_status_zero(terminal.ending()));
+	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "the terminal's settings were left changed";
 	EXPECT_EQ(terminal.error_output(), "");
 }
 
 /* The frame is the same code in every program, and the quickest serves. */
-INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobReadError, testing::Values(quickest_program),
-			 [](const testing::TestParamInfo<std::string> &param) { return param.param; });
+INSTANTIATE_PROGRAM_TABLE(TerminalJobReadError, std::vector<std::string>{ quickest_program });
 
 /*
  * A terminal that is not the program's controlling one (the program in a
@@ -353,40 +374,24 @@ INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobReadError, testing::Values(quickes
  * another program left non-blocking: the wait is the same, and the file's
  * status flags stay as they were.
  */
-struct UnusualTerminal {
-	const char *name;
-	JobStart start;
-	bool non_blocking_input;
+const JobRow unusual_terminals[] = {
+	{ "not_the_controlling_terminal", started(JobStart::other_session) },
+	{ "non_blocking", started(JobStart::foreground).with_non_blocking_input() },
 };
 
-void PrintTo(const UnusualTerminal &unusual, std::ostream *out)
-{
-	*out << unusual.name;
-}
-
-const UnusualTerminal unusual_terminals[] = {
-	{ "not_the_controlling_terminal", JobStart::other_session, false },
-	{ "non_blocking", JobStart::foreground, true },
-};
-
-class TerminalJobUnusual : public AtJob, public testing::WithParamInterface<std::tuple<std::string, UnusualTerminal>> {};
+class TerminalJobUnusual : public Table<JobRow, AtJob> {};
 
 TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 {
-	const std::string &program = std::get<0>(GetParam());
-	const UnusualTerminal &unusual = std::get<1>(GetParam());
-	JobOptions options;
-	options.start = unusual.start;
-	options.non_blocking_input = unusual.non_blocking_input;
-	ASSERT_NO_FATAL_FAILURE(start(program, options));
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
 	ASSERT_NO_FATAL_FAILURE(expect_still_waiting());
 	expect_idle_wait();
 	expect_key_ends_the_run();
-	if (unusual.non_blocking_input) {
-		int flags = job->input_status_flags();
-		ASSERT_NE(flags, -1);
+	if (row().options.non_blocking_input) {
+		int flags = job->shared_input_flags_at_end();
+		ASSERT_NE(flags, -1) << "the stand-in shell did not report the shared file's status flags";
 		EXPECT_TRUE(flags & O_NONBLOCK) << "the program changed the status flags of a file it shares";
 	}
 }
@@ -394,18 +399,13 @@ TEST_P(TerminalJobUnusual, WaitsAllTheSame)
 /* An arrow key's bytes that come apart are taken whole on these terminals too. */
 TEST_P(TerminalJobUnusual, TakesASplitArrowKeyWhole)
 {
-	JobOptions options;
-	options.start = std::get<1>(GetParam()).start;
-	options.non_blocking_input = std::get<1>(GetParam()).non_blocking_input;
-	ASSERT_NO_FATAL_FAILURE(start(std::get<0>(GetParam()), options));
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
 	ASSERT_NO_FATAL_FAILURE(expect_key_wait());
 
 	EXPECT_TRUE(job->terminal().type_apart({ "\x1b", "[A" }, split_key_gap_seconds)) << "the wait did not read the ESC";
-	expect_key_ends_the_run(false);
+	expect_the_run_ended_by_the_key();
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, TerminalJobUnusual,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(unusual_terminals)),
-			 program_and_case<UnusualTerminal>);
+INSTANTIATE_PROGRAM_TABLE(TerminalJobUnusual, every_program_with(unusual_terminals));
 
 } // namespace

@@ -6,6 +6,7 @@
  * little.  No program runs here; the suite's name says it is the harness
  * under test.
  */
+#include "harness/table.h"
 #include "harness/text.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,6 @@ struct Comparison {
 	const char *where;
 };
 
-void PrintTo(const Comparison &comparison, std::ostream *out)
-{
-	*out << comparison.name;
-}
-
 const Comparison comparisons[] = {
 	{ "equal", "abc\ndef\n", "abc\ndef\n", true, "" },
 	{ "both_empty", "", "", true, "" },
@@ -39,11 +35,11 @@ const Comparison comparisons[] = {
 	{ "nul_byte", std::string("ab\0d", 4), std::string("ab\0c", 4), false, "line 1, column 4" },
 };
 
-class SameText : public testing::TestWithParam<Comparison> {};
+class SameText : public Table<Comparison> {};
 
 TEST_P(SameText, JudgesAndTellsWhereTheTextsDiffer)
 {
-	const Comparison &comparison = GetParam();
+	const Comparison &comparison = row();
 	testing::AssertionResult result = same_text(comparison.actual, comparison.expected);
 	EXPECT_EQ(static_cast<bool>(result), comparison.same) << result.message();
 	if (!comparison.same) {
@@ -56,11 +52,6 @@ TEST_P(SameText, JudgesAndTellsWhereTheTextsDiffer)
 	}
 }
 
-std::string name_of(const testing::TestParamInfo<Comparison> &comparison)
-{
-	return comparison.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Harness, SameText, testing::ValuesIn(comparisons), name_of);
+INSTANTIATE_HARNESS_TABLE(SameText, harness_rows(comparisons));
 
 } // namespace

@@ -9,7 +9,7 @@
  *
  * Each run is a fresh program at a pseudo-terminal, so a round costs a
  * start and the whole output; the rounds stop at race_rounds or after
- * race_seconds (harness/settings.h), whichever comes first, and a program with a
+ * race_seconds (harness/limits.h), whichever comes first, and a program with a
  * long search makes fewer of them.  Once the key or the SIGTERM is sent, SIGCONT
  * follows again and again until the program has ended, so that one
  * lands at each point of the wait's last steps, however long the key
@@ -19,15 +19,17 @@
  * a case whose stream has stopped races nothing, and fails.  The SIGTERM
  * is seen to arrive by the program's end.
  */
-#include "harness/cases.h"
+#include "harness/deadline.h"
 #include "harness/expected_output.h"
+#include "harness/table.h"
 #include "harness/terminal.h"
 #include "harness/text.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
-#include <tuple>
+#include <string>
 
 namespace {
 
@@ -37,11 +39,6 @@ struct RaceCase {
 	int first_signal;
 };
 
-void PrintTo(const RaceCase &race, std::ostream *out)
-{
-	*out << race.name;
-}
-
 const RaceCase race_cases[] = {
 	{ "key_then_sigcont", 0 },
 	{ "sigterm_then_sigcont", SIGTERM },
@@ -50,7 +47,7 @@ const RaceCase race_cases[] = {
 /* Poll often: the waits here take microseconds, and a round should cost no more. */
 bool comes_true_soon(const std::function<bool()> &holds)
 {
-	return comes_true(holds, 0.0001);
+	return comes_true(Deadline(settle_seconds), holds, pausing(race_poll_seconds));
 }
 
 /*
@@ -67,33 +64,31 @@ void no_leak_check_at_exit()
 	setenv("ASAN_OPTIONS", (with + "detect_leaks=0").c_str(), 1);
 }
 
-class TerminalWaitRace : public testing::TestWithParam<std::tuple<std::string, RaceCase>> {};
+class TerminalWaitRace : public Table<RaceCase> {};
 
 TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 {
-	const std::string &program = std::get<0>(GetParam());
-	const RaceCase &race = std::get<1>(GetParam());
-	const std::string expected_screen = on_screen(output_of(program));
+	const RaceCase &race = row();
+	const std::string expected_screen = on_screen(output_of(program()));
 	ASSERT_FALSE(expected_screen.empty());
 
 	Clock::time_point start = Clock::now();
 	int rounds = 0;
 	int raced = 0;
 	for (; rounds < race_rounds && seconds_since(start) < race_seconds; rounds++) {
+		SCOPED_TRACE("round " + std::to_string(rounds));
 		TerminalOptions options;
 		options.before_start = no_leak_check_at_exit;
-		Terminal terminal(program, options);
+		Terminal terminal(program(), options);
 		const struct termios user_settings = terminal.settings();
 		ASSERT_TRUE(terminal.read_until_screen_ends_with(expected_screen))
-			<< "round " << rounds << ": the output did not come; "
-			<< same_text(terminal.screen(), expected_screen).message();
-		ASSERT_TRUE(comes_true_soon([&terminal] { return terminal.in_key_mode(); }))
-			<< "round " << rounds << ": no key wait";
+			<< "the output did not come; " << same_text(terminal.screen(), expected_screen).message();
+		ASSERT_TRUE(comes_true_soon([&terminal] { return terminal.in_key_mode(); })) << "no key wait";
 
 		if (race.first_signal == 0)
 			terminal.type("x");
 		else
-			ASSERT_TRUE(terminal.send_signal(race.first_signal)) << "round " << rounds << ": ended before the signal";
+			ASSERT_TRUE(terminal.send_signal(race.first_signal)) << "ended before the signal";
 		/* Nothing is sent once the program has ended and been reaped. */
 		Clock::time_point first = Clock::now();
 		bool sent = false;
@@ -101,16 +96,13 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 			sent = true;
 		if (sent)
 			raced++;
-		ASSERT_TRUE(comes_true_soon([&terminal] { return !terminal.running(); }))
-			<< "round " << rounds << ": the program did not end";
+		ASSERT_TRUE(comes_true_soon([&terminal] { return !terminal.running(); })) << "the program did not end";
 		if (race.first_signal == 0) {
-			ASSERT_TRUE(terminal.exited()) << "round " << rounds << ": ended by signal " << terminal.signal();
-			ASSERT_EQ(terminal.exit_status(), 0) << "round " << rounds;
+			ASSERT_TRUE(exited_with_status_zero(terminal.ending()));
 		} else {
-			ASSERT_EQ(terminal.signal(), race.first_signal) << "round " << rounds;
+			ASSERT_TRUE(killed_by(terminal.ending(), race.first_signal));
 		}
-		ASSERT_TRUE(same_settings(terminal.settings(), user_settings))
-			<< "round " << rounds << ": the wait's settings were left on";
+		ASSERT_TRUE(same_settings(terminal.settings(), user_settings)) << "the wait's settings were left on";
 	}
 	RecordProperty("rounds", rounds);
 	RecordProperty("raced", raced);
@@ -118,8 +110,6 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 				     << " rounds only";
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, TerminalWaitRace,
-			 testing::Combine(testing::ValuesIn(all_programs), testing::ValuesIn(race_cases)),
-			 program_and_case<RaceCase>);
+INSTANTIATE_PROGRAM_TABLE(TerminalWaitRace, every_program_with(race_cases));
 
 } // namespace

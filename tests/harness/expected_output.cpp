@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 
 #include <fcntl.h>
@@ -118,9 +119,10 @@ int save_output_of(const std::string &name)
 			setup_failed("open " + program_path(name));
 		/* A run that did not end as every plain run must is no output to compare with. */
 		RunResult run = run_program(name);
-		if (run.timed_out || !run.exited || run.exit_status != 0 || !run.err.empty()) {
-			std::fprintf(stderr, "%s: the plain run did not end well (%s, status %d, signal %d, %zu bytes on standard error): no output saved\n",
-				     name.c_str(), run.timed_out ? "timed out" : "in time", run.exit_status, run.signal,
+		testing::AssertionResult ended_well = exited_with_status_zero(run.ending);
+		if (run.timed_out || !ended_well || !run.err.empty()) {
+			std::fprintf(stderr, "%s: the plain run did not end well (%s, %s, %zu bytes on standard error): no output saved\n",
+				     name.c_str(), run.timed_out ? "timed out" : "in time", ended_well.message(),
 				     run.err.size());
 			return 1;
 		}

@@ -22,18 +22,27 @@
  * program signals, as a user does with kill from another terminal, so
  * that a signal goes to the program's id only while the program is its
  * parent's and not yet reaped.
+ *
+ * This is the test's side; the shell's, which runs after fork in the
+ * terminal's session, is stand_in_shell.cpp, and what the two say to each
+ * other over their pipes is shell_protocol.h.
  */
 #ifndef JOB_H
 #define JOB_H
 
+#include "deadline.h"
 #include "terminal.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 #include <termios.h>
+
+/* What the stand-in shell tells the test (shell_protocol.h). */
+struct ShellReport;
 
 enum class JobStart {
 	foreground,	/* a process group of its own, the terminal's foreground one */
@@ -68,7 +77,15 @@ struct JobOptions {
 	 * the user's settings back just before it, as bash and fish do.
 	 */
 	bool line_editor = false;
+
+	/* The same options, changed as said: for tables of cases, each row's options in one line. */
+	JobOptions with_non_blocking_input() const;
+	JobOptions ignoring(std::vector<int> signal_numbers) const;
+	JobOptions at_line_editor() const;
 };
+
+/* A job started so, with the other options as by default. */
+JobOptions started(JobStart start);
 
 /* A line editor's mode for its prompt, made from the user's settings. */
 struct termios line_editor_settings(struct termios user_settings);
@@ -97,28 +114,36 @@ public:
 	/* As a shell does for its prompt while the program is stopped: the user's settings put back. */
 	void put_user_settings_back();
 	/*
-	 * Once the program has ended: the status flags of its standard input's
-	 * file description (for non_blocking_input), or -1.
+	 * The status flags of the program's standard input as it was about
+	 * to start, taken in its own process; -1 if unknown.
 	 */
-	int input_status_flags();
-	/* The status flags of standard input as the program was about to start, in its own process; -1 if unknown. */
-	int program_input_status_flags();
-	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
+	int input_flags_at_program_start();
+	/*
+	 * Once the program has ended: the status flags of the terminal's file
+	 * description that it shared with the shell as its standard input
+	 * (for non_blocking_input), taken in the shell; -1 if unknown.
+	 */
+	int shared_input_flags_at_end();
+	/* As cpu_seconds_of (process_usage.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() const;
-	/* As context_switches_of (process.h), for the program while it runs; -1 otherwise. */
+	/* As context_switches_of (process_usage.h), for the program while it runs; -1 otherwise. */
 	long long context_switches() const;
-
-	/* What the stand-in shell tells the test (job.cpp). */
-	struct Report;
 
 private:
 	enum class Next { report, none_yet, shell_ended };
-	Next next_report(Report &report, double seconds);
+	/* The next report, waited for until the deadline. */
+	Next next_report(ShellReport &report, const Deadline &deadline);
+	/*
+	 * Read reports until wanted() takes one, the shell ends or seconds
+	 * have passed: Next::report when one was taken.  Each report read is
+	 * handed to wanted(), which may keep it.
+	 */
+	Next report_comes(const std::function<bool(const ShellReport &)> &wanted, double seconds);
 	/*
 	 * Wait up to settle_seconds for a report of this kind; the others
 	 * that come first are kept, in order, for the next reader.
 	 */
-	bool claim_report(int kind, Report &claimed);
+	bool claim_report(int kind, ShellReport &claimed);
 	void command(char letter);
 
 	Descriptor commands_;
@@ -130,7 +155,7 @@ private:
 	int input_flags_ = -1;
 	int program_input_flags_ = -1;
 	/* Reports read while waiting for another kind, not yet taken. */
-	std::vector<Report> unclaimed_;
+	std::vector<ShellReport> unclaimed_;
 };
 
 #endif

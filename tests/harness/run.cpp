@@ -4,6 +4,8 @@
  */
 #include "run.h"
 
+#include "deadline.h"
+#include "limits.h"
 #include "text.h"
 
 #include <csignal>
@@ -67,36 +69,33 @@ OutputEnds open_output(Output output)
 /*
  * Read standard output (when it is a pipe) and standard error as the
  * program writes, so that it never blocks, until both are at end of file
- * or search_seconds are up.
+ * or the deadline has passed.
  */
-void read_pipes(int output, int error, Clock::time_point start, std::string &out, std::string &err)
+void read_pipes(int output, int error, const Deadline &deadline, std::string &out, std::string &err)
 {
 	bool reading_out = output >= 0;
 	bool reading_err = true;
-	while ((reading_out || reading_err) && seconds_since(start) < search_seconds) {
-		struct pollfd fds[2] = { { reading_out ? output : -1, POLLIN, 0 },
-					 { reading_err ? error : -1, POLLIN, 0 } };
-		if (poll(fds, 2, 100) <= 0)
-			continue;
-		if (reading_out && (fds[0].revents & (POLLIN | POLLHUP)))
-			reading_out = read_ready(output, out);
-		if (reading_err && (fds[1].revents & (POLLIN | POLLHUP)))
-			reading_err = read_ready(error, err);
-	}
+	comes_true(deadline, [&] { return !reading_out && !reading_err; },
+		   [&] {
+			   struct pollfd fds[2] = { { reading_out ? output : -1, POLLIN, 0 },
+						    { reading_err ? error : -1, POLLIN, 0 } };
+			   if (poll(fds, 2, pipe_look_ms) <= 0)
+				   return;
+			   if (reading_out && (fds[0].revents & (POLLIN | POLLHUP)))
+				   reading_out = read_ready(output, out);
+			   if (reading_err && (fds[1].revents & (POLLIN | POLLHUP)))
+				   reading_err = read_ready(error, err);
+		   });
 }
 
-/* The pipes are at end of file, but the program may not have ended yet: wait, then kill it after search_seconds. */
-bool ends_in_time(Child &child, Clock::time_point start)
+/* The pipes are at end of file, but the program may not have ended yet: wait, then kill it at the deadline. */
+bool ends_in_time(Child &child, const Deadline &deadline)
 {
-	while (!child.ended())
-		if (seconds_since(start) < search_seconds) {
-			usleep(10000);
-		} else {
-			child.send(SIGKILL);
-			child.wait();
-			return false;
-		}
-	return true;
+	if (comes_true(deadline, [&child] { return child.ended(); }, pausing(state_poll_seconds)))
+		return true;
+	child.send(SIGKILL);
+	child.wait();
+	return false;
 }
 
 } // namespace
@@ -113,13 +112,11 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 
 	RunResult result;
 	std::string out_bytes;
-	Clock::time_point start = Clock::now();
-	read_pipes(options.output == Output::pipe ? output.capture.get() : -1, error.read.get(), start, out_bytes,
+	Deadline deadline(search_seconds);
+	read_pipes(options.output == Output::pipe ? output.capture.get() : -1, error.read.get(), deadline, out_bytes,
 		   result.err);
-	result.timed_out = !ends_in_time(child, start);
-	result.exited = child.exited();
-	result.exit_status = child.exit_status();
-	result.signal = child.signal();
+	result.timed_out = !ends_in_time(child, deadline);
+	result.ending = child.ending();
 
 	if (options.output == Output::file)
 		out_bytes = contents(output.capture.get());

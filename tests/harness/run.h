@@ -40,9 +40,7 @@ struct RunResult {
 	std::string err;	/* standard error */
 	std::string unread;	/* what was left in the input pipe */
 	bool timed_out = false;	/* killed after search_seconds */
-	bool exited = false;	/* ended by exit, not by a signal */
-	int exit_status = -1;	/* when exited */
-	int signal = 0;		/* when killed by a signal */
+	Ending ending;
 };
 
 RunResult run_program(const std::string &name, const RunOptions &options = {});

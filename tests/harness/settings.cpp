@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #ifndef PROGRAM_DEFAULT_DIR
 #error "PROGRAM_DEFAULT_DIR must name the folder of the built programs"
@@ -85,20 +84,4 @@ std::string launch_log()
 std::string output_folder()
 {
 	return setting("PROGRAM_OUTPUT_FOLDER", "");
-}
-
-double seconds_since(Clock::time_point start)
-{
-	return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool comes_true(const std::function<bool()> &holds, double poll_seconds)
-{
-	Clock::time_point start = Clock::now();
-	while (!holds())
-		if (seconds_since(start) >= settle_seconds)
-			return false;
-		else
-			std::this_thread::sleep_for(std::chrono::duration<double>(poll_seconds));
-	return true;
 }

@@ -5,13 +5,13 @@
  */
 #include "terminal.h"
 
+#include "deadline.h"
 #include "text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -82,9 +82,8 @@ void Terminal::open_pseudo_terminal()
 void Terminal::type_ahead(const std::string &keys)
 {
 	type(keys);
-	Clock::time_point start = Clock::now();
-	while (!ends_with(screen_, keys) && seconds_since(start) < settle_seconds)
-		read_available(10);
+	comes_true(Deadline(settle_seconds), [&] { return ends_with(screen_, keys); },
+		   [this] { read_available(state_look_ms); });
 }
 
 /* Take what the screen shows within timeout_ms; false when nothing came. */
@@ -98,7 +97,7 @@ bool Terminal::read_available(int timeout_ms)
 		 * let a millisecond's writes gather, so that the screen is
 		 * taken in a few reads, not in one for every write.
 		 */
-		usleep(1000);
+		std::this_thread::sleep_for(std::chrono::milliseconds(gather_ms));
 		read_ready(master_.get(), screen_);
 	}
 	return screen_.size() > before;
@@ -116,25 +115,25 @@ bool Terminal::read_until_screen_shows(const std::function<bool(const std::strin
 
 bool Terminal::read_screen_until(const std::function<bool(const std::string &)> &shown, bool quiet_key_mode_fails)
 {
-	Clock::time_point start = Clock::now();
-	Clock::time_point last_output = start;
-	while (!shown(screen_)) {
-		bool was_running = running();
-		if (seconds_since(start) >= search_seconds)
-			return false;
-		/*
-		 * The frame flushes its output before it enters the key wait,
-		 * so a program quiet in key mode has written all it will.
-		 */
-		if (quiet_key_mode_fails && in_key_mode() && seconds_since(last_output) >= settle_seconds)
-			return false;
-		if (read_available(50))
-			last_output = Clock::now();
-		/* Ended, and all it wrote is read: the text will not come. */
-		if (!was_running && !shown(screen_))
-			return false;
-	}
-	return true;
+	Clock::time_point last_output = Clock::now();
+	bool given_up = false;
+	comes_true(Deadline(search_seconds), [&] { return given_up || shown(screen_); },
+		   [&] {
+			   bool was_running = running();
+			   /*
+			    * The frame flushes its output before it enters the key wait,
+			    * so a program quiet in key mode has written all it will.
+			    */
+			   if (quiet_key_mode_fails && in_key_mode() && seconds_since(last_output) >= settle_seconds) {
+				   given_up = true;
+				   return;
+			   }
+			   if (read_available(screen_look_ms))
+				   last_output = Clock::now();
+			   /* Ended, and all it wrote is read: the text will not come. */
+			   given_up = !was_running;
+		   });
+	return shown(screen_);
 }
 
 std::string Terminal::file_output() const
@@ -144,13 +143,9 @@ std::string Terminal::file_output() const
 
 bool Terminal::wait_for_file_output(size_t bytes)
 {
-	Clock::time_point start = Clock::now();
-	while (file_output().size() < bytes) {
-		if (!running() || seconds_since(start) >= search_seconds)
-			return file_output().size() >= bytes;
-		read_available(20);
-	}
-	return true;
+	comes_true(Deadline(search_seconds), [&] { return file_output().size() >= bytes || !running(); },
+		   [this] { read_available(end_look_ms); });
+	return file_output().size() >= bytes;
 }
 
 struct termios Terminal::settings() const
@@ -167,13 +162,8 @@ bool Terminal::in_key_mode() const
 
 bool Terminal::wait_for_key_mode()
 {
-	Clock::time_point start = Clock::now();
-	while (seconds_since(start) < settle_seconds) {
-		if (in_key_mode())
-			return true;
-		read_available(10);
-	}
-	return false;
+	return comes_true(Deadline(settle_seconds), [this] { return in_key_mode(); },
+			  [this] { read_available(state_look_ms); });
 }
 
 int Terminal::queued_input() const
@@ -221,17 +211,14 @@ void Terminal::type(const std::string &keys)
  */
 bool Terminal::wait_for_input_read()
 {
-	Clock::time_point start = Clock::now();
-	Clock::time_point empty_since = start;
-	for (;;) {
-		if (queued_input() != 0)
-			empty_since = Clock::now();
-		else if (seconds_since(empty_since) >= 0.02)
-			return true;
-		if (seconds_since(start) >= settle_seconds)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
+	Clock::time_point empty_since = Clock::now();
+	return comes_true(Deadline(settle_seconds),
+			  [&] {
+				  if (queued_input() != 0)
+					  empty_since = Clock::now();
+				  return seconds_since(empty_since) >= typed_keys_arrive_seconds;
+			  },
+			  pausing(end_poll_seconds));
 }
 
 bool Terminal::type_apart(const std::vector<std::string> &pieces, double gap_seconds, double *widest_gap)
@@ -312,9 +299,7 @@ bool Terminal::running()
 
 bool Terminal::wait_for_exit(double seconds)
 {
-	Clock::time_point start = Clock::now();
-	while (running() && seconds_since(start) < seconds)
-		read_available(20);
+	comes_true(Deadline(seconds), [this] { return !running(); }, [this] { read_available(end_look_ms); });
 	read_available(0);
 	return !running();
 }
@@ -337,10 +322,4 @@ std::string Terminal::error_output()
 		if (line.compare(0, report.size(), report) != 0)
 			own += line + "\n";
 	return own;
-}
-
-bool same_settings(const struct termios &a, const struct termios &b)
-{
-	return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-	       a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }

@@ -6,7 +6,9 @@
 #ifndef TERMINAL_H
 #define TERMINAL_H
 
+#include "limits.h"
 #include "process.h"
+#include "terminal_settings.h"
 
 #include <functional>
 #include <string>
@@ -116,14 +118,13 @@ public:
 	 */
 	static bool may_hang_up_virtually();
 	bool running();
-	/* As cpu_seconds_of (process.h), for the program while it runs; -1 otherwise. */
+	/* As cpu_seconds_of (process_usage.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() { return child_.cpu_seconds(); }
 	/* Wait for the program to end, reading the screen meanwhile. */
 	bool wait_for_exit(double seconds = settle_seconds);
 
-	bool exited() const { return child_.exited(); }
-	int exit_status() const { return child_.exit_status(); }
-	int signal() const { return child_.signal(); }
+	/* How the program ended, once it has. */
+	const Ending &ending() const { return child_.ending(); }
 	/* What the program wrote to standard error; its launcher's report of a signal left out. */
 	std::string error_output();
 
@@ -144,8 +145,5 @@ private:
 	/* Last, so that a program still running is killed before its terminal closes. */
 	Child child_;
 };
-
-/* The settings fields that a program could change and must put back. */
-bool same_settings(const struct termios &a, const struct termios &b);
 
 #endif

@@ -1,10 +1,10 @@
 /*
- * key_wait.h - what the closing key wait promises at a terminal, as
- * checks that the frame's cases and the job-control cases share: the
- * settings during the wait, and how one key ends the run.
+ * terminal_checks.h - the checks at a terminal that several suites
+ * share: what the closing key wait promises (the settings during the
+ * wait, and how one key ends the run), and what a console shows.
  */
-#ifndef KEY_WAIT_H
-#define KEY_WAIT_H
+#ifndef TERMINAL_CHECKS_H
+#define TERMINAL_CHECKS_H
 
 #include "terminal.h"
 
@@ -12,6 +12,10 @@
 #include <string>
 
 #include <termios.h>
+
+namespace testing {
+class AssertionResult;
+}
 
 /*
  * The settings of the wait, made from the user's: line editing, echo, the
@@ -42,5 +46,11 @@ double processor_seconds_while_waiting(const std::function<double()> &cpu_second
  */
 void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected_screen,
 				 const struct termios &user_settings);
+
+/*
+ * Read until the visible characters shown (visible(), text.h) are these;
+ * if they never are, say where they differ.
+ */
+testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown);
 
 #endif

@@ -1,8 +1,8 @@
 /*
- * key_wait.cpp - the checks of the closing key wait that several suites
+ * terminal_checks.cpp - the checks at a terminal that several suites
  * make.
  */
-#include "key_wait.h"
+#include "terminal_checks.h"
 
 #include "text.h"
 
@@ -50,12 +50,21 @@ void expect_run_ended_by_the_key(Terminal &terminal, const std::string &expected
 				 const struct termios &user_settings)
 {
 	ASSERT_TRUE(terminal.wait_for_exit()) << "the key did not end the wait";
-	EXPECT_TRUE(terminal.exited()) << "ended by signal " << terminal.signal();
-	EXPECT_EQ(terminal.exit_status(), 0);
+	EXPECT_TRUE(exited_with_status_zero(terminal.ending()));
 	EXPECT_TRUE(same_text(terminal.screen(), expected_screen)) << "the key was echoed or more was written";
 	EXPECT_EQ(terminal.queued_input(), 0) << "the rest of the key is left for the shell";
 	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "terminal settings left changed";
 	/* Apart from the count, what a shell reading next would be given. */
 	EXPECT_EQ(terminal.left_for_next_reader(), "") << "the shell reads the rest of the key";
 	EXPECT_EQ(terminal.error_output(), "");
+}
+
+testing::AssertionResult comes_to_show(Terminal &terminal, const std::string &shown)
+{
+	VisibleText screen_text;
+	if (terminal.read_until_screen_shows(
+		    [&](const std::string &screen) { return screen_text.of(screen) == shown; }))
+		return testing::AssertionSuccess();
+	return testing::AssertionFailure() << "the output did not come; what shows: "
+					   << same_text(visible(terminal.screen()), shown).message();
 }

@@ -1,0 +1,503 @@
+/*
+ * terminal_wait_test.cpp - the closing key wait at a terminal, which
+ * every program's run frame makes: one key ends it, whole however its
+ * bytes come and soon after its last, without using the processor
+ * meanwhile; a signal that ends the program, or a terminal that hangs
+ * up, puts the user's settings back first.
+ *
+ * Each case runs for every program, as a table, but for the timed ones,
+ * which the quickest serves.  The suites whose names begin with Terminal
+ * need a pseudo-terminal that the program itself talks to (natively, or
+ * under qemu-user), and compare the screen and the terminal's settings
+ * byte for byte; where a launcher's console stands in between (the
+ * Windows programs under Wine), the test preset leaves them out by that
+ * name.  KeyWait needs a pseudo-terminal too, but judges only what shows
+ * when there is such a console, so it runs there as well.
+ */
+#include "harness/deadline.h"
+#include "harness/expected_output.h"
+#include "harness/table.h"
+#include "harness/terminal.h"
+#include "harness/terminal_checks.h"
+#include "harness/text.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/ioctl.h>
+
+namespace {
+
+/*
+ * The program at a terminal, its whole output on the screen and the
+ * terminal in key mode: the state every terminal case starts from.
+ */
+class AtTerminal : public testing::Test {
+protected:
+	void start(const std::string &program, const TerminalOptions &options = {})
+	{
+		ASSERT_FALSE(output_of(program).empty());
+		/* Keys typed ahead are echoed before the program writes. */
+		expected_screen = options.typed_ahead + on_screen(output_of(program));
+		terminal = std::make_unique<Terminal>(program, options);
+		user_settings = terminal->settings();
+		/* A terminal as a user has it, so that each setting below is a change. */
+		ASSERT_EQ(user_settings.c_lflag & key_wait_modes, key_wait_modes);
+		ASSERT_TRUE(user_settings.c_iflag & IXON);
+		ASSERT_TRUE(terminal->read_until_screen_ends_with(expected_screen))
+			<< "the output did not come; " << same_text(terminal->screen(), expected_screen).message();
+		EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the whole output comes before any key";
+		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
+		expect_key_wait_settings(terminal->settings(), user_settings);
+	}
+
+	static constexpr tcflag_t key_wait_modes = ECHO | ICANON | ISIG | IEXTEN;
+
+	/* After the program's end: the user's settings back, and nothing on standard error. */
+	void expect_user_settings_and_no_error_output()
+	{
+		EXPECT_TRUE(same_settings(terminal->settings(), user_settings)) << "terminal settings left changed";
+		EXPECT_EQ(terminal->error_output(), "");
+	}
+
+	std::unique_ptr<Terminal> terminal;
+	std::string expected_screen;
+	struct termios user_settings {};
+};
+
+struct KeyCase {
+	const char *name;
+	const char *keys;
+	/*
+	 * Typed, and echoed, before the program starts: type-ahead, which the
+	 * frame throws away as it enters the wait, so not the key that ends it.
+	 */
+	const char *typed_ahead;
+};
+
+const KeyCase key_cases[] = {
+	{ "letter", "x", "" },
+	{ "enter", "\r", "" },
+	{ "arrow", "\x1b[A", "" },	/* an escape sequence of three bytes */
+	{ "ctrl_c", "\x03", "" },
+	{ "ctrl_z", "\x1a", "" },
+	{ "ctrl_s", "\x13", "" },	/* not taken as flow control */
+	{ "after_type_ahead", "x", "q" },
+};
+
+class TerminalKey : public Table<KeyCase, AtTerminal> {};
+
+/* One key, not echoed and without Enter, ends the wait with status 0. */
+TEST_P(TerminalKey, EndsTheWaitAndRestoresTheTerminal)
+{
+	TerminalOptions options;
+	options.typed_ahead = row().typed_ahead;
+	ASSERT_NO_FATAL_FAILURE(start(program(), options));
+
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
+	ASSERT_TRUE(terminal->running()) << "the program did not wait for a key";
+
+	terminal->type(row().keys);
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalKey, every_program_with(key_cases));
+
+class TerminalIdle : public EachProgram<AtTerminal> {};
+
+/* The wait sleeps in its read: a program left waiting at a terminal costs no processor time. */
+TEST_P(TerminalIdle, WaitUsesNoProcessorTime)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program()));
+	double used = processor_seconds_while_waiting([this] { return terminal->cpu_seconds(); });
+	if (used < 0)
+		GTEST_SKIP() << "this system does not say how much processor time a process has used";
+	EXPECT_LT(used, idle_cpu_seconds) << "the wait kept the processor busy for " << used << " s of "
+					  << idle_watch_seconds << " s";
+	terminal->type("x");
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalIdle, all_programs);
+
+/*
+ * A key whose escape sequence comes in pieces, as from a serial line or
+ * a slow link: the wait takes it whole, so nothing of it is left for the
+ * shell, and ends soon after its last piece.  A lone Esc is such a key
+ * of one piece.
+ */
+struct SplitKeyCase {
+	const char *name;
+	std::vector<std::string> pieces;
+};
+
+const SplitKeyCase split_keys[] = {
+	{ "arrow", { "\x1b", "[A" } },
+	{ "function_key", { "\x1b", "[1", "5~" } },	/* F5 */
+	{ "lone_escape", { "\x1b" } },
+};
+
+class TerminalSplitKey : public Table<SplitKeyCase, AtTerminal> {};
+
+TEST_P(TerminalSplitKey, EndsTheWaitWithNothingLeft)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program()));
+
+	EXPECT_TRUE(terminal->type_apart(row().pieces, split_key_gap_seconds)) << "the wait did not read the whole key";
+	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
+		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalSplitKey, every_program_with(split_keys));
+
+/*
+ * A key in two pieces with a signal that the wait handles and goes on
+ * after between them: its handler interrupts the wait for the rest, which
+ * goes on with the time left.
+ */
+struct SplitKeyAndSignalCase {
+	const char *name;
+	const char *first_piece;
+	const char *second_piece;
+	int signal_number;
+};
+
+const SplitKeyAndSignalCase split_keys_and_signals[] = {
+	{ "arrow_with_sigcont_between", "\x1b", "[A", SIGCONT },
+};
+
+class TerminalSplitKeyAndSignal : public Table<SplitKeyAndSignalCase, AtTerminal> {};
+
+TEST_P(TerminalSplitKeyAndSignal, EndsTheWaitWithNothingLeft)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program()));
+
+	/* The signal comes once the wait has the ESC and takes the rest of the key. */
+	const auto half_gap =
+		std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(split_key_gap_seconds / 2));
+	Clock::time_point typed = Clock::now();
+	terminal->type(row().first_piece);
+	EXPECT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
+	std::this_thread::sleep_until(typed + half_gap);
+	EXPECT_TRUE(terminal->send_signal(row().signal_number)) << "the program had ended before the signal";
+	std::this_thread::sleep_until(typed + 2 * half_gap);
+	terminal->type(row().second_piece);
+	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
+		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
+	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalSplitKeyAndSignal, every_program_with(split_keys_and_signals));
+
+/*
+ * Esc held down: its bytes come without a pause for longer than the wait
+ * takes the rest of a sequence, which it does for a second at most.
+ */
+class TerminalHeldEscape : public EachProgram<AtTerminal> {};
+
+TEST_P(TerminalHeldEscape, EndsTheWaitWithinASecond)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program()));
+
+	Clock::time_point first = Clock::now();
+	comes_true(Deadline(2 * escape_held_seconds), [this] { return !terminal->running(); },
+		   [this] {
+			   terminal->type("\x1b");
+			   std::this_thread::sleep_for(std::chrono::duration<double>(split_key_gap_seconds));
+		   });
+	double held = seconds_since(first);
+	ASSERT_FALSE(terminal->running()) << "the wait went on while the Esc key was held";
+	EXPECT_LT(held, escape_held_seconds) << "the wait took the held key's bytes too long";
+	EXPECT_TRUE(exited_with_status_zero(terminal->ending()));
+	/* The bytes typed after its end are the shell's, echoed as it would echo them. */
+	expect_user_settings_and_no_error_output();
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalHeldEscape, all_programs);
+
+/*
+ * How soon each kind of key ends the wait, and keys whose bytes come
+ * apart further than the split cases' (or one at a time, or in another
+ * encoding than UTF-8), each leaving nothing for the shell.  The frame is
+ * the same code in every program, so these take the quickest, and the
+ * time of each case is the fastest of a few runs.
+ */
+struct TimedKeyCase {
+	const char *name;
+	/* Typed gap_seconds apart, as a slow link sends a key's bytes. */
+	std::vector<std::string> pieces;
+	double gap_seconds;
+	/* The one piece typed again and again, gap_seconds apart, as a key held down, until the wait ends. */
+	bool held;
+	/* The wait ends within this after the last piece (after the first, when held). */
+	double ends_within_seconds;
+};
+
+const TimedKeyCase timed_keys[] = {
+	{ "letter", { "x" }, 0, false, key_end_seconds },
+	/* The first ends the wait; the second is thrown away with the rest of the queue. */
+	{ "two_letters_at_once", { "xy" }, 0, false, key_end_seconds },
+	{ "lone_escape", { "\x1b" }, 0, false, escape_gap_end_seconds },
+	{ "arrow_80ms_apart", { "\x1b", "[A" }, slow_link_gap_seconds, false, escape_gap_end_seconds },
+	/* F5 a byte at a time: a read that returns one byte has read a byte of the key. */
+	{ "function_key_byte_by_byte", { "\x1b", "[", "1", "5", "~" }, byte_by_byte_gap_seconds, false, escape_gap_end_seconds },
+	/* é, €, and U+1F600 in halves: a character ends the wait with its last byte. */
+	{ "e_acute_split", { "\xc3", "\xa9" }, slow_link_gap_seconds, false, key_end_seconds },
+	{ "euro_sign_byte_by_byte", { "\xe2", "\x82", "\xac" }, slow_link_gap_seconds, false, key_end_seconds },
+	{ "four_byte_character_in_halves", { "\xf0\x9f", "\x98\x80" }, slow_link_gap_seconds, false, key_end_seconds },
+	/* é in ISO 8859-1, a byte that begins a three-byte character in UTF-8: nothing follows it. */
+	{ "latin1_e_acute", { "\xe9" }, 0, false, escape_gap_end_seconds },
+	{ "held_escape", { "\x1b" }, split_key_gap_seconds, true, held_escape_end_seconds },
+};
+
+class TerminalTimedKey : public Table<TimedKeyCase, AtTerminal> {};
+
+TEST_P(TerminalTimedKey, EndsTheWaitInTimeWithNothingLeft)
+{
+	const TimedKeyCase &key = row();
+	const auto gap = std::chrono::duration<double>(key.gap_seconds);
+	double fastest = -1;
+	int runs = 0;
+	int untimely_runs = 0;
+	while (runs < timing_runs && !(fastest >= 0 && fastest < key.ends_within_seconds)) {
+		SCOPED_TRACE("run " + std::to_string(runs + 1) + ", after " + std::to_string(untimely_runs) +
+			     " typed too far apart");
+		ASSERT_NO_FATAL_FAILURE(start(program()));
+		Clock::time_point last = Clock::now();
+		if (key.held) {
+			while (terminal->running() && seconds_since(last) < 2 * key.ends_within_seconds) {
+				terminal->type(key.pieces[0]);
+				std::this_thread::sleep_for(gap);
+			}
+		} else {
+			double widest_gap = 0;
+			ASSERT_TRUE(terminal->type_apart(key.pieces, key.gap_seconds, &widest_gap))
+				<< "the wait did not read the whole key";
+			last = Clock::now();
+			if (widest_gap >= wait_gap_seconds) {
+				ASSERT_TRUE(terminal->wait_for_exit()) << "the wait did not end";
+				ASSERT_LT(++untimely_runs, untimely_runs_allowed)
+					<< untimely_runs << " runs typed the pieces further apart than the wait's gap ("
+					<< widest_gap << " s the last time): the machine is too busy to judge the wait";
+				continue;
+			}
+		}
+		runs++;
+		ASSERT_TRUE(comes_true(Deadline(settle_seconds), [this] { return !terminal->running(); },
+				       pausing(end_poll_seconds)))
+			<< "the wait did not end";
+		double took = seconds_since(last);
+		if (fastest < 0 || took < fastest)
+			fastest = took;
+		if (key.held) {
+			/* The bytes typed after its end are the shell's. */
+			ASSERT_TRUE(exited_with_status_zero(terminal->ending()));
+			expect_user_settings_and_no_error_output();
+		} else {
+			expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
+		}
+		if (HasFailure())
+			return;
+	}
+	EXPECT_LT(fastest, key.ends_within_seconds)
+		<< "the fastest of " << runs << " runs ended the wait " << fastest << " s after the key's "
+		<< (key.held ? "first" : "last") << " byte";
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalTimedKey, quickest_program_with(timed_keys));
+
+/*
+ * The key wait as any console shows it, the Windows programs' under Wine
+ * included.  The screen's bytes are not compared, only what shows; the
+ * programs with short output (settings.h) serve, since Wine draws long
+ * output slowly and the frame is the same code in all of them.
+ */
+const KeyCase console_keys[] = {
+	{ "letter", "z", "" },
+	{ "enter", "\r", "" },
+};
+
+class KeyWait : public Table<KeyCase> {};
+
+TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
+{
+	const std::string expected = visible(output_of(program()));
+	ASSERT_FALSE(expected.empty());
+	Terminal terminal(program());
+
+	ASSERT_TRUE(comes_to_show(terminal, expected));
+	EXPECT_FALSE(terminal.wait_for_exit(console_waiting_seconds)) << "the program ended without waiting for a key";
+	ASSERT_TRUE(terminal.running());
+	EXPECT_TRUE(same_text(visible(terminal.screen()), expected)) << "more was written while waiting";
+	/*
+	 * The key goes only to a key read that has begun: Wine's console
+	 * takes the terminal out of canonical mode when the program's read
+	 * starts, not before, as the frame's own settings do natively.  A
+	 * key typed earlier would wait in the terminal's line, echoed.
+	 */
+	ASSERT_TRUE(terminal.wait_for_key_mode()) << "nothing reads a key";
+
+	/*
+	 * Nothing at all is drawn after the key, not even a blank: an
+	 * echoed Enter shows no character, but a console draws it as a
+	 * carriage return or a line break (Wine's, as "\r" or "\r\r\n").
+	 */
+	size_t before_key = terminal.screen().size();
+	terminal.type(row().keys);
+	ASSERT_TRUE(terminal.wait_for_exit()) << "the key did not end the wait";
+	EXPECT_TRUE(exited_with_status_zero(terminal.ending()));
+	EXPECT_TRUE(same_text(terminal.screen().substr(before_key), "")) << "the key was echoed, or more was drawn";
+	EXPECT_EQ(terminal.error_output(), "");
+}
+
+INSTANTIATE_PROGRAM_TABLE(KeyWait, short_output_programs_with(console_keys));
+
+/* A signal sent from outside that ends the program during the wait. */
+struct SignalCase {
+	const char *name;
+	int signal_number;
+};
+
+const SignalCase signal_cases[] = {
+	{ "sigterm", SIGTERM },
+	{ "sighup", SIGHUP },
+	{ "sigint", SIGINT },
+	{ "sigquit", SIGQUIT },
+};
+
+class TerminalSignal : public Table<SignalCase, AtTerminal> {};
+
+/* The signal ends the program as it would, the settings put back first. */
+TEST_P(TerminalSignal, RestoresTheTerminal)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program()));
+
+	EXPECT_TRUE(terminal->send_signal(row().signal_number)) << "the program had ended before the signal";
+	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
+	EXPECT_TRUE(killed_by(terminal->ending(), row().signal_number));
+	expect_user_settings_and_no_error_output();
+}
+
+/* Started with the signal ignored, as nohup does with SIGHUP, the program keeps it so and goes on waiting. */
+TEST_P(TerminalSignal, LeavesAnIgnoredSignalIgnored)
+{
+	TerminalOptions options;
+	options.ignored_signal = row().signal_number;
+	ASSERT_NO_FATAL_FAILURE(start(program(), options));
+
+	EXPECT_TRUE(terminal->send_signal(row().signal_number)) << "the program had ended before the signal";
+	std::this_thread::sleep_for(std::chrono::duration<double>(still_waiting_seconds));
+	ASSERT_TRUE(terminal->running()) << "an ignored signal ended the wait";
+	terminal->type("x");
+	ASSERT_TRUE(terminal->wait_for_exit());
+	EXPECT_TRUE(exited_with_status_zero(terminal->ending()));
+	expect_user_settings_and_no_error_output();
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalSignal, every_program_with(signal_cases));
+
+/*
+ * The terminal hanging up during the wait, which sends the program
+ * SIGHUP and also ends its key read: its master side closed, when the
+ * read fails with an error, or hung up as by vhangup, when the read ends
+ * with end of file.
+ */
+enum class HangUp { master_closed, virtually };
+
+struct HangUpCase {
+	const char *name;
+	HangUp how;
+	/* As in TerminalOptions. */
+	bool non_blocking_input;
+};
+
+const HangUpCase hang_ups[] = {
+	{ "hang_up", HangUp::master_closed, false },
+#ifdef TIOCVHANGUP
+	{ "virtual_hang_up", HangUp::virtually, false },
+#endif
+};
+
+/*
+ * The same on a non-blocking terminal, where the read that finds nothing
+ * yet fails with EAGAIN: the end of file after the hang-up must end the
+ * wait, not send it back to poll and read.  The quickest program serves.
+ */
+const HangUpCase quick_hang_ups[] = {
+#ifdef TIOCVHANGUP
+	{ "virtual_hang_up_non_blocking", HangUp::virtually, true },
+#endif
+	{ "hang_up_non_blocking", HangUp::master_closed, true },
+};
+
+class TerminalHangUp : public Table<HangUpCase, AtTerminal> {
+protected:
+	/*
+	 * Only a process with CAP_SYS_ADMIN (root's) may hang a terminal up
+	 * as vhangup does: an ordinary user's run of the suite leaves the
+	 * case out, saying so.  CI runs as root, where a skip fails the run.
+	 */
+	void SetUp() override
+	{
+		if (row().how == HangUp::virtually && !Terminal::may_hang_up_virtually())
+			GTEST_SKIP() << "hanging the terminal up as vhangup does (TIOCVHANGUP) needs CAP_SYS_ADMIN, as root has";
+	}
+
+	/* The row's terminal, the program started with ignored_signal ignored (0 for none). */
+	TerminalOptions options_ignoring(int ignored_signal) const
+	{
+		TerminalOptions options;
+		options.ignored_signal = ignored_signal;
+		options.non_blocking_input = row().non_blocking_input;
+		return options;
+	}
+
+	void hang_up()
+	{
+		if (row().how == HangUp::master_closed) {
+			terminal->hang_up();
+			return;
+		}
+		int error = terminal->hang_up_virtually();
+		/* With CAP_SYS_ADMIN (SetUp), a refusal is a fault of the run, never a skip. */
+		ASSERT_EQ(error, 0) << "the terminal could not be hung up (TIOCVHANGUP: " << std::strerror(error)
+				    << "), though this process has CAP_SYS_ADMIN";
+	}
+};
+
+/* The hang-up ends the program by its SIGHUP; a terminal that has hung up has no settings left to look at. */
+TEST_P(TerminalHangUp, EndsTheProgramBySighup)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program(), options_ignoring(0)));
+
+	ASSERT_NO_FATAL_FAILURE(hang_up());
+	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
+	EXPECT_TRUE(killed_by(terminal->ending(), SIGHUP));
+	EXPECT_EQ(terminal->error_output(), "");
+}
+
+/*
+ * Started with SIGHUP ignored, as under nohup: the terminal that has hung
+ * up ends the wait all the same, and the program ends as after a key.
+ */
+TEST_P(TerminalHangUp, EndsTheWaitWithSighupIgnored)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program(), options_ignoring(SIGHUP)));
+
+	ASSERT_NO_FATAL_FAILURE(hang_up());
+	ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up, having used "
+					       << terminal->cpu_seconds() << " s of processor time";
+	EXPECT_TRUE(exited_with_status_zero(terminal->ending()));
+	EXPECT_EQ(terminal->error_output(), "");
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalHangUp, every_program_and_quickest_with(hang_ups, quick_hang_ups));
+
+} // namespace
