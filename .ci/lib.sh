@@ -157,13 +157,32 @@ every_case_passes() {
 # reason) not exactly SKIPPED (both lists one name a line, sorted).  The
 # log stays in suite_log, for a step's own judges.
 suite_passes() {
-  local where=$1 cases=$2 skipped=$3 log
+  local where=$1 cases=$2 skipped=$3
   shift 3
+  suite_runs "$where" "$@"
+  judge_suite "$where" "$suite_log" "$cases" "$skipped"
+}
+
+# suite_runs WHERE COMMAND...: run a suite by COMMAND, show its summary,
+# fail if it fails, and keep its log in suite_log, for judge_suite and a
+# step's own judges.
+suite_runs() {
+  local where=$1 log
+  shift
   log=$("$@" 2>&1) || { printf '%s\n' "$log" | tail -n 60; fail "the suite $where"; }
-  # shellcheck disable=SC2034 # read by the steps
   suite_log=$log
   printf '%s\n' "$log" | tail -n 3
-  judge_suite "$where" "$log" "$cases" "$skipped"
+}
+
+# skipped_for REASON RECORD: the cases that ctest's RECORD of a run
+# (Testing/Temporary/LastTest.log) shows skipped by GoogleTest with a
+# message that begins with REASON, one a line, sorted.  A step that
+# allows a skip for one reason alone judges its suite's skips by these.
+skipped_for() {
+  [ -f "$2" ] || fail "no record of the suite's run in $2"
+  awk -v reason="$1" '
+    $2 == "Test:" { name = $3 }
+    / Skipped$/ { getline; if (index($0, reason) == 1) print name }' "$2" | sort -u
 }
 
 # cases_within WHERE SECONDS LOG: no case of the ctest LOG took longer
