@@ -1,11 +1,9 @@
 # Write the project's facts into the build folder as project.sh, from
-# cmake/project.sh.in: its name, version, programs and short-output
-# programs, the architectures packaged, and the release files' names.  The
-# CI steps, the release script and the benchmark read them from there, so
-# that the top CMakeLists.txt and the presets stay the one place they are
-# written.
+# cmake/project.sh.in: its name, version and programs, the architectures
+# packaged, and the release files' names.  The CI steps, the release
+# script and the benchmark read them from there, so that the top
+# CMakeLists.txt and the presets stay the one place they are written.
 list(JOIN PROGRAMS " " program_words)
-list(JOIN SHORT_OUTPUT_PROGRAMS " " short_output_words)
 execute_process(COMMAND ${CMAKE_COMMAND} -DPACKAGES=ON -P ${CMAKE_CURRENT_LIST_DIR}/architectures.cmake
                 OUTPUT_VARIABLE packaged_words OUTPUT_STRIP_TRAILING_WHITESPACE
                 RESULT_VARIABLE architectures_failed)
