@@ -24,6 +24,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -228,59 +229,32 @@ INSTANTIATE_PROGRAM_TABLE(TerminalHeldEscape, all_programs);
  * encoding than UTF-8), each leaving nothing for the shell.  The frame is
  * the same code in every program, so these take the quickest, and the
  * time of each case is the fastest of a few runs.
+ *
+ * The timed runs of one key: run after run until one ends the wait
+ * within ends_within_seconds, timing_runs at most.  type_key types the
+ * key at the program just started, sets when its end is timed from and
+ * says how far apart its pieces came; a run whose pieces came further
+ * apart than the wait's gap does not count, untimely_runs_allowed times
+ * at most.  judge_end judges each run's end.
  */
-struct TimedKeyCase {
-	const char *name;
-	/* Typed gap_seconds apart, as a slow link sends a key's bytes. */
-	std::vector<std::string> pieces;
-	double gap_seconds;
-	/* The one piece typed again and again, gap_seconds apart, as a key held down, until the wait ends. */
-	bool held;
-	/* The wait ends within this after the last piece (after the first, when held). */
-	double ends_within_seconds;
-};
-
-const TimedKeyCase timed_keys[] = {
-	{ "letter", { "x" }, 0, false, key_end_seconds },
-	/* The first ends the wait; the second is thrown away with the rest of the queue. */
-	{ "two_letters_at_once", { "xy" }, 0, false, key_end_seconds },
-	{ "lone_escape", { "\x1b" }, 0, false, escape_gap_end_seconds },
-	{ "arrow_80ms_apart", { "\x1b", "[A" }, slow_link_gap_seconds, false, escape_gap_end_seconds },
-	/* F5 a byte at a time: a read that returns one byte has read a byte of the key. */
-	{ "function_key_byte_by_byte", { "\x1b", "[", "1", "5", "~" }, byte_by_byte_gap_seconds, false, escape_gap_end_seconds },
-	/* é, €, and U+1F600 in halves: a character ends the wait with its last byte. */
-	{ "e_acute_split", { "\xc3", "\xa9" }, slow_link_gap_seconds, false, key_end_seconds },
-	{ "euro_sign_byte_by_byte", { "\xe2", "\x82", "\xac" }, slow_link_gap_seconds, false, key_end_seconds },
-	{ "four_byte_character_in_halves", { "\xf0\x9f", "\x98\x80" }, slow_link_gap_seconds, false, key_end_seconds },
-	/* é in ISO 8859-1, a byte that begins a three-byte character in UTF-8: nothing follows it. */
-	{ "latin1_e_acute", { "\xe9" }, 0, false, escape_gap_end_seconds },
-	{ "held_escape", { "\x1b" }, split_key_gap_seconds, true, held_escape_end_seconds },
-};
-
-class TerminalTimedKey : public Table<TimedKeyCase, AtTerminal> {};
-
-TEST_P(TerminalTimedKey, EndsTheWaitInTimeWithNothingLeft)
-{
-	const TimedKeyCase &key = row();
-	const auto gap = std::chrono::duration<double>(key.gap_seconds);
-	double fastest = -1;
-	int runs = 0;
-	int untimely_runs = 0;
-	while (runs < timing_runs && !(fastest >= 0 && fastest < key.ends_within_seconds)) {
-		SCOPED_TRACE("run " + std::to_string(runs + 1) + ", after " + std::to_string(untimely_runs) +
-			     " typed too far apart");
-		ASSERT_NO_FATAL_FAILURE(start(program()));
-		Clock::time_point last = Clock::now();
-		if (key.held) {
-			while (terminal->running() && seconds_since(last) < 2 * key.ends_within_seconds) {
-				terminal->type(key.pieces[0]);
-				std::this_thread::sleep_for(gap);
-			}
-		} else {
+class TimedKeyRuns : public AtTerminal {
+protected:
+	void expect_timely_end(const std::string &program, double ends_within_seconds, const char *timed_from,
+			       const std::function<void(Clock::time_point &from, double &widest_gap)> &type_key,
+			       const std::function<void()> &judge_end)
+	{
+		double fastest = -1;
+		int runs = 0;
+		int untimely_runs = 0;
+		while (runs < timing_runs && !(fastest >= 0 && fastest < ends_within_seconds)) {
+			SCOPED_TRACE("run " + std::to_string(runs + 1) + ", after " + std::to_string(untimely_runs) +
+				     " typed too far apart");
+			ASSERT_NO_FATAL_FAILURE(start(program));
+			Clock::time_point from = Clock::now();
 			double widest_gap = 0;
-			ASSERT_TRUE(terminal->type_apart(key.pieces, key.gap_seconds, &widest_gap))
-				<< "the wait did not read the whole key";
-			last = Clock::now();
+			type_key(from, widest_gap);
+			if (HasFatalFailure())
+				return;
 			if (widest_gap >= wait_gap_seconds) {
 				ASSERT_TRUE(terminal->wait_for_exit()) << "the wait did not end";
 				ASSERT_LT(++untimely_runs, untimely_runs_allowed)
@@ -288,30 +262,90 @@ TEST_P(TerminalTimedKey, EndsTheWaitInTimeWithNothingLeft)
 					<< widest_gap << " s the last time): the machine is too busy to judge the wait";
 				continue;
 			}
+			runs++;
+			ASSERT_TRUE(comes_true(Deadline(settle_seconds), [this] { return !terminal->running(); },
+					       pausing(end_poll_seconds)))
+				<< "the wait did not end";
+			double took = seconds_since(from);
+			if (fastest < 0 || took < fastest)
+				fastest = took;
+			judge_end();
+			if (HasFailure())
+				return;
 		}
-		runs++;
-		ASSERT_TRUE(comes_true(Deadline(settle_seconds), [this] { return !terminal->running(); },
-				       pausing(end_poll_seconds)))
-			<< "the wait did not end";
-		double took = seconds_since(last);
-		if (fastest < 0 || took < fastest)
-			fastest = took;
-		if (key.held) {
-			/* The bytes typed after its end are the shell's. */
-			ASSERT_TRUE(exited_with_status_zero(terminal->ending()));
-			expect_user_settings_and_no_error_output();
-		} else {
-			expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
-		}
-		if (HasFailure())
-			return;
+		EXPECT_LT(fastest, ends_within_seconds)
+			<< "the fastest of " << runs << " runs ended the wait " << fastest << " s after the key's "
+			<< timed_from << " byte";
 	}
-	EXPECT_LT(fastest, key.ends_within_seconds)
-		<< "the fastest of " << runs << " runs ended the wait " << fastest << " s after the key's "
-		<< (key.held ? "first" : "last") << " byte";
+};
+
+struct TimedKeyCase {
+	const char *name;
+	/* Typed gap_seconds apart, as a slow link sends a key's bytes. */
+	std::vector<std::string> pieces;
+	double gap_seconds;
+	/* The wait ends within this after the last piece. */
+	double ends_within_seconds;
+};
+
+const TimedKeyCase timed_keys[] = {
+	{ "letter", { "x" }, 0, key_end_seconds },
+	/* The first ends the wait; the second is thrown away with the rest of the queue. */
+	{ "two_letters_at_once", { "xy" }, 0, key_end_seconds },
+	{ "lone_escape", { "\x1b" }, 0, escape_gap_end_seconds },
+	{ "arrow_80ms_apart", { "\x1b", "[A" }, slow_link_gap_seconds, escape_gap_end_seconds },
+	/* F5 a byte at a time: a read that returns one byte has read a byte of the key. */
+	{ "function_key_byte_by_byte", { "\x1b", "[", "1", "5", "~" }, byte_by_byte_gap_seconds, escape_gap_end_seconds },
+	/* é, €, and U+1F600 in halves: a character ends the wait with its last byte. */
+	{ "e_acute_split", { "\xc3", "\xa9" }, slow_link_gap_seconds, key_end_seconds },
+	{ "euro_sign_byte_by_byte", { "\xe2", "\x82", "\xac" }, slow_link_gap_seconds, key_end_seconds },
+	{ "four_byte_character_in_halves", { "\xf0\x9f", "\x98\x80" }, slow_link_gap_seconds, key_end_seconds },
+	/* é in ISO 8859-1, a byte that begins a three-byte character in UTF-8: nothing follows it. */
+	{ "latin1_e_acute", { "\xe9" }, 0, escape_gap_end_seconds },
+};
+
+class TerminalTimedKey : public Table<TimedKeyCase, TimedKeyRuns> {};
+
+TEST_P(TerminalTimedKey, EndsTheWaitInTimeWithNothingLeft)
+{
+	const TimedKeyCase &key = row();
+	expect_timely_end(
+		program(), key.ends_within_seconds, "last",
+		[this, &key](Clock::time_point &from, double &widest_gap) {
+			ASSERT_TRUE(terminal->type_apart(key.pieces, key.gap_seconds, &widest_gap))
+				<< "the wait did not read the whole key";
+			from = Clock::now();
+		},
+		[this] { expect_run_ended_by_the_key(*terminal, expected_screen, user_settings); });
 }
 
 INSTANTIATE_PROGRAM_TABLE(TerminalTimedKey, quickest_program_with(timed_keys));
+
+/*
+ * An Esc held down: its byte typed again and again, split_key_gap_seconds
+ * apart, until the wait ends, within held_escape_end_seconds of the first.
+ */
+class TerminalTimedHeldEscape : public EachProgram<TimedKeyRuns> {};
+
+TEST_P(TerminalTimedHeldEscape, EndsTheWaitInTime)
+{
+	const auto gap = std::chrono::duration<double>(split_key_gap_seconds);
+	expect_timely_end(
+		program(), held_escape_end_seconds, "first",
+		[this, gap](const Clock::time_point &from, double &) {
+			while (terminal->running() && seconds_since(from) < 2 * held_escape_end_seconds) {
+				terminal->type("\x1b");
+				std::this_thread::sleep_for(gap);
+			}
+		},
+		[this] {
+			/* The bytes typed after its end are the shell's. */
+			ASSERT_TRUE(exited_with_status_zero(terminal->ending()));
+			expect_user_settings_and_no_error_output();
+		});
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalTimedHeldEscape, std::vector<std::string>{ quickest_program });
 
 /*
  * The key wait as any console shows it, the Windows programs' under Wine
