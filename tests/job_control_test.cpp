@@ -66,9 +66,7 @@ protected:
 	void put_user_settings_back()
 	{
 		job->put_user_settings_back();
-		ASSERT_TRUE(settles([this] { return same_settings(job->terminal().settings(), user_settings); }))
-			<< "the stand-in shell's settings did not come on the terminal; "
-			<< same_settings(job->terminal().settings(), user_settings).message();
+		ASSERT_TRUE(settings_come(user_settings)) << "the stand-in shell's settings did not come on the terminal";
 	}
 
 	/* The program uses next to no processor time while it waits. */
@@ -94,14 +92,22 @@ protected:
 		return comes_true(Deadline(settle_seconds), holds, pausing(state_poll_seconds));
 	}
 
+	/* The terminal's settings come to be expected, within settle_seconds; else the flags that differ. */
+	testing::AssertionResult settings_come(const struct termios &expected)
+	{
+		if (settles([&] { return same_settings(job->terminal().settings(), expected); }))
+			return testing::AssertionSuccess();
+		return same_settings(job->terminal().settings(), expected);
+	}
+
 	/* The program, continued, puts the wait's settings on again. */
 	void expect_key_wait_settings_back()
 	{
-		ASSERT_TRUE(settles([this] { return same_settings(job->terminal().settings(), wait_settings); }))
-			<< "the wait's settings, made from the user's, are not on; "
+		ASSERT_TRUE(settings_come(wait_settings))
+			<< "the wait's settings, made from the user's, are not on"
 			<< (same_settings(job->terminal().settings(), key_wait_settings(line_editor_settings(user_settings)))
-				    ? "they were made from the shell's line editor mode"
-				    : same_settings(job->terminal().settings(), wait_settings).message());
+				    ? "; they were made from the shell's line editor mode"
+				    : "");
 	}
 
 	/* The key typed is queued on the terminal, unread. */
@@ -160,24 +166,23 @@ protected:
 		int stopped_by = job->stop_signal();
 		ASSERT_NE(stopped_by, 0) << "the program did not stop";
 		EXPECT_EQ(stopped_by, stop_signal);
-		const struct termios settings = job->terminal().settings();
+		struct termios expected {};
+		const char *changed = "";
 		switch (while_stopped) {
 		case WhileStopped::user_settings:
-			EXPECT_TRUE(same_settings(settings, user_settings))
-				<< "the user's settings are not on while the program is stopped; "
-				<< same_settings(settings, user_settings).message();
+			expected = user_settings;
+			changed = "the user's settings are not on while the program is stopped";
 			break;
 		case WhileStopped::wait_settings:
-			EXPECT_TRUE(same_settings(settings, wait_settings))
-				<< "the wait's settings changed while the program could not act; "
-				<< same_settings(settings, wait_settings).message();
+			expected = wait_settings;
+			changed = "the wait's settings changed while the program could not act";
 			break;
 		case WhileStopped::line_editor_settings:
-			EXPECT_TRUE(same_settings(settings, line_editor_settings(user_settings)))
-				<< "the program changed the settings of the shell's prompt from the background; "
-				<< same_settings(settings, line_editor_settings(user_settings)).message();
+			expected = line_editor_settings(user_settings);
+			changed = "the program changed the settings of the shell's prompt from the background";
 			break;
 		}
+		EXPECT_TRUE(same_settings(job->terminal().settings(), expected)) << changed;
 	}
 
 	/* Brought back by fg, the program waits again with its own settings, and one key ends it. */
