@@ -67,6 +67,16 @@ protected:
 		EXPECT_EQ(terminal->error_output(), "");
 	}
 
+	/* Esc held down: its byte typed split_key_gap_seconds apart until the program ends, or seconds pass. */
+	void hold_escape(double seconds)
+	{
+		comes_true(Deadline(seconds), [this] { return !terminal->running(); },
+			   [this] {
+				   terminal->type("\x1b");
+				   std::this_thread::sleep_for(std::chrono::duration<double>(split_key_gap_seconds));
+			   });
+	}
+
 	std::unique_ptr<Terminal> terminal;
 	std::string expected_screen;
 	struct termios user_settings {};
@@ -208,11 +218,7 @@ TEST_P(TerminalHeldEscape, EndsTheWaitWithinASecond)
 	ASSERT_NO_FATAL_FAILURE(start(program()));
 
 	Clock::time_point first = Clock::now();
-	comes_true(Deadline(2 * escape_held_seconds), [this] { return !terminal->running(); },
-		   [this] {
-			   terminal->type("\x1b");
-			   std::this_thread::sleep_for(std::chrono::duration<double>(split_key_gap_seconds));
-		   });
+	hold_escape(2 * escape_held_seconds);
 	double held = seconds_since(first);
 	ASSERT_FALSE(terminal->running()) << "the wait went on while the Esc key was held";
 	EXPECT_LT(held, escape_held_seconds) << "the wait took the held key's bytes too long";
@@ -329,15 +335,9 @@ class TerminalTimedHeldEscape : public EachProgram<TimedKeyRuns> {};
 
 TEST_P(TerminalTimedHeldEscape, EndsTheWaitInTime)
 {
-	const auto gap = std::chrono::duration<double>(split_key_gap_seconds);
 	expect_timely_end(
 		program(), held_escape_end_seconds, "first",
-		[this, gap](const Clock::time_point &from, double &) {
-			while (terminal->running() && seconds_since(from) < 2 * held_escape_end_seconds) {
-				terminal->type("\x1b");
-				std::this_thread::sleep_for(gap);
-			}
-		},
+		[this](const Clock::time_point &, double &) { hold_escape(2 * held_escape_end_seconds); },
 		[this] {
 			/* The bytes typed after its end are the shell's. */
 			ASSERT_TRUE(exited_with_status_zero(terminal->ending()));
