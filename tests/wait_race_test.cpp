@@ -16,8 +16,13 @@
  * takes to reach the program.  The rounds in which a SIGCONT was sent
  * while the program still ran are counted, and must be most of them: on
  * one core a program may end before the first one (3 rounds in 300), but
- * a case whose stream has stopped races nothing, and fails.  The SIGTERM
- * is seen to arrive by the program's end.
+ * a case whose stream has stopped races nothing, and fails.  On a machine
+ * loaded beyond its cores, a program woken by the SIGTERM would run at
+ * once, ahead of the test, and end before any SIGCONT (no round of four
+ * raced, with seven busy programs on two cores), so before the key or the
+ * SIGTERM the program is put in the batch scheduling class, where a woken
+ * program waits its turn.  The SIGTERM is seen to arrive by the program's
+ * end.
  */
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
@@ -85,6 +90,8 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 			<< "the output did not come; " << same_text(terminal.screen(), expected_screen).message();
 		ASSERT_TRUE(comes_true_soon([&terminal] { return terminal.in_key_mode(); })) << "no key wait";
 
+		/* Woken by the key or the SIGTERM, the program must not end before the first SIGCONT is sent. */
+		terminal.schedule_as_batch();
 		if (race.first_signal == 0)
 			terminal.type("x");
 		else

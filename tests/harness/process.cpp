@@ -12,10 +12,14 @@
 #include <iostream>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
 
 namespace {
 
@@ -159,6 +163,17 @@ bool Child::send(int signal_number)
 	if (pid_ <= 0 || reaped_)
 		return false;
 	return kill(pid_, signal_number) == 0;
+}
+
+void Child::schedule_as_batch()
+{
+	if (pid_ <= 0 || reaped_)
+		return;
+#ifdef __linux__
+	/* By the system call: musl's sched_setscheduler() only fails, by design. */
+	struct sched_param param {};
+	syscall(SYS_sched_setscheduler, pid_, SCHED_BATCH, &param);
+#endif
 }
 
 double Child::cpu_seconds()

@@ -56,6 +56,15 @@ public:
 	 * may be another's by now.
 	 */
 	bool send(int signal_number);
+	/*
+	 * Put the program in the batch scheduling class, where a program
+	 * that a signal or a key wakes does not run ahead of the one that
+	 * woke it, but keeps its share of the processor: what the test sends
+	 * next is then on its way before the program acts on the first, even
+	 * on a machine loaded beyond its cores.  Linux only; elsewhere, and
+	 * once the program has ended, it changes nothing.
+	 */
+	void schedule_as_batch();
 
 	/* As cpu_seconds_of (process_usage.h), for the program while it runs; -1 once it has ended. */
 	double cpu_seconds();

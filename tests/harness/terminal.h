@@ -120,6 +120,8 @@ public:
 	bool running();
 	/* As cpu_seconds_of (process_usage.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() { return child_.cpu_seconds(); }
+	/* As Child::schedule_as_batch (process.h). */
+	void schedule_as_batch() { child_.schedule_as_batch(); }
 	/* Wait for the program to end, reading the screen meanwhile. */
 	bool wait_for_exit(double seconds = settle_seconds);
 
