@@ -38,17 +38,19 @@ zig_prefix=/opt/zig-$zig_version
 zig_dir=$zig_prefix/node_modules/$zig_package
 PATH=$zig_dir:$PATH
 
-# The docs' sections that build what a step judges (macOS, musl, Windows,
-# the newest CMake, the release): that step runs the section in a fresh
-# system by docs_section, as the docs step would, and judges what it made
-# there, instead of building it again; the docs step leaves them out.
+# The docs' sections that build what a step judges (macOS, musl, one
+# architecture under qemu, Windows, the newest CMake, the release): that
+# step runs the section in a fresh system by docs_section, as the docs
+# step would, and judges what it made there, instead of building it
+# again; the docs step leaves them out.
 docs_section_macos=HACKING.md#macos-with-zig
 docs_section_musl=HACKING.md#musl-with-zig
+docs_section_qemu=HACKING.md#every-debian-architecture-under-qemu
 docs_section_wine=HACKING.md#windows-under-wine
 docs_section_newest_cmake=HACKING.md#the-newest-cmake
 docs_section_release=BUILDING.md#a-release
 # shellcheck disable=SC2034 # read by .ci/run
-docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_wine
+docs_sections_of_steps="$docs_section_macos $docs_section_musl $docs_section_qemu $docs_section_wine
   $docs_section_newest_cmake $docs_section_release"
 
 # docs_run_name ID FROM: the name of a run of the docs' section ID
