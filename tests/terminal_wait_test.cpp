@@ -60,6 +60,24 @@ protected:
 
 	static constexpr tcflag_t key_wait_modes = ECHO | ICANON | ISIG | IEXTEN;
 
+	/*
+	 * A run whose pieces came further apart than the wait's gap, as on a
+	 * machine too busy to wake the test in time, tests the wait's end
+	 * after a lone Esc, not a key split as a slow link splits it: it does
+	 * not count, and its wait is let end.  True for such a run; the case
+	 * fails once untimely_runs_allowed of them have come.
+	 */
+	bool typed_too_far_apart(double widest_gap, int &untimely_runs)
+	{
+		if (widest_gap < wait_gap_seconds)
+			return false;
+		EXPECT_TRUE(terminal->wait_for_exit()) << "the wait did not end";
+		EXPECT_LT(++untimely_runs, untimely_runs_allowed)
+			<< untimely_runs << " runs typed the pieces further apart than the wait's gap (" << widest_gap
+			<< " s the last time): the machine is too busy to judge the wait";
+		return true;
+	}
+
 	/* After the program's end: the user's settings back, and nothing on standard error. */
 	void expect_user_settings_and_no_error_output()
 	{
@@ -158,9 +176,17 @@ class TerminalSplitKey : public Table<SplitKeyCase, AtTerminal> {};
 
 TEST_P(TerminalSplitKey, EndsTheWaitWithNothingLeft)
 {
-	ASSERT_NO_FATAL_FAILURE(start(program()));
-
-	EXPECT_TRUE(terminal->type_apart(row().pieces, split_key_gap_seconds)) << "the wait did not read the whole key";
+	for (int untimely_runs = 0;;) {
+		SCOPED_TRACE("after " + std::to_string(untimely_runs) + " runs typed too far apart");
+		ASSERT_NO_FATAL_FAILURE(start(program()));
+		double widest_gap = 0;
+		ASSERT_TRUE(terminal->type_apart(row().pieces, split_key_gap_seconds, &widest_gap))
+			<< "the wait did not read the whole key";
+		if (!typed_too_far_apart(widest_gap, untimely_runs))
+			break;
+		if (HasFailure())
+			return;
+	}
 	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
 		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
 	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
@@ -188,18 +214,25 @@ class TerminalSplitKeyAndSignal : public Table<SplitKeyAndSignalCase, AtTerminal
 
 TEST_P(TerminalSplitKeyAndSignal, EndsTheWaitWithNothingLeft)
 {
-	ASSERT_NO_FATAL_FAILURE(start(program()));
-
 	/* The signal comes once the wait has the ESC and takes the rest of the key. */
 	const auto half_gap =
 		std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(split_key_gap_seconds / 2));
-	Clock::time_point typed = Clock::now();
-	terminal->type(row().first_piece);
-	EXPECT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
-	std::this_thread::sleep_until(typed + half_gap);
-	EXPECT_TRUE(terminal->send_signal(row().signal_number)) << "the program had ended before the signal";
-	std::this_thread::sleep_until(typed + 2 * half_gap);
-	terminal->type(row().second_piece);
+	for (int untimely_runs = 0;;) {
+		SCOPED_TRACE("after " + std::to_string(untimely_runs) + " runs typed too far apart");
+		ASSERT_NO_FATAL_FAILURE(start(program()));
+		Clock::time_point typed = Clock::now();
+		terminal->type(row().first_piece);
+		ASSERT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
+		std::this_thread::sleep_until(typed + half_gap);
+		ASSERT_TRUE(terminal->send_signal(row().signal_number)) << "the program had ended before the signal";
+		std::this_thread::sleep_until(typed + 2 * half_gap);
+		double widest_gap = seconds_since(typed);
+		terminal->type(row().second_piece);
+		if (!typed_too_far_apart(widest_gap, untimely_runs))
+			break;
+		if (HasFailure())
+			return;
+	}
 	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
 		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
 	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
@@ -261,11 +294,9 @@ protected:
 			type_key(from, widest_gap);
 			if (HasFatalFailure())
 				return;
-			if (widest_gap >= wait_gap_seconds) {
-				ASSERT_TRUE(terminal->wait_for_exit()) << "the wait did not end";
-				ASSERT_LT(++untimely_runs, untimely_runs_allowed)
-					<< untimely_runs << " runs typed the pieces further apart than the wait's gap ("
-					<< widest_gap << " s the last time): the machine is too busy to judge the wait";
+			if (typed_too_far_apart(widest_gap, untimely_runs)) {
+				if (HasFailure())
+					return;
 				continue;
 			}
 			runs++;
