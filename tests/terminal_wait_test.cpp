@@ -78,6 +78,23 @@ protected:
 		return true;
 	}
 
+	/*
+	 * Start the program and type a key at it by type_key, which says how
+	 * far apart the key's pieces came, until a run has typed them within
+	 * the wait's gap (typed_too_far_apart).  The case stops at a failure.
+	 */
+	void start_and_type_in_time(const std::string &program, const std::function<void(double &widest_gap)> &type_key)
+	{
+		for (int untimely_runs = 0;;) {
+			SCOPED_TRACE("after " + std::to_string(untimely_runs) + " runs typed too far apart");
+			ASSERT_NO_FATAL_FAILURE(start(program));
+			double widest_gap = 0;
+			type_key(widest_gap);
+			if (HasFatalFailure() || !typed_too_far_apart(widest_gap, untimely_runs) || HasFailure())
+				return;
+		}
+	}
+
 	/* After the program's end: the user's settings back, and nothing on standard error. */
 	void expect_user_settings_and_no_error_output()
 	{
@@ -176,17 +193,12 @@ class TerminalSplitKey : public Table<SplitKeyCase, AtTerminal> {};
 
 TEST_P(TerminalSplitKey, EndsTheWaitWithNothingLeft)
 {
-	for (int untimely_runs = 0;;) {
-		SCOPED_TRACE("after " + std::to_string(untimely_runs) + " runs typed too far apart");
-		ASSERT_NO_FATAL_FAILURE(start(program()));
-		double widest_gap = 0;
+	start_and_type_in_time(program(), [this](double &widest_gap) {
 		ASSERT_TRUE(terminal->type_apart(row().pieces, split_key_gap_seconds, &widest_gap))
 			<< "the wait did not read the whole key";
-		if (!typed_too_far_apart(widest_gap, untimely_runs))
-			break;
-		if (HasFailure())
-			return;
-	}
+	});
+	if (HasFailure())
+		return;
 	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
 		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
 	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
@@ -217,22 +229,18 @@ TEST_P(TerminalSplitKeyAndSignal, EndsTheWaitWithNothingLeft)
 	/* The signal comes once the wait has the ESC and takes the rest of the key. */
 	const auto half_gap =
 		std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(split_key_gap_seconds / 2));
-	for (int untimely_runs = 0;;) {
-		SCOPED_TRACE("after " + std::to_string(untimely_runs) + " runs typed too far apart");
-		ASSERT_NO_FATAL_FAILURE(start(program()));
+	start_and_type_in_time(program(), [this, half_gap](double &widest_gap) {
 		Clock::time_point typed = Clock::now();
 		terminal->type(row().first_piece);
 		ASSERT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the ESC";
 		std::this_thread::sleep_until(typed + half_gap);
 		ASSERT_TRUE(terminal->send_signal(row().signal_number)) << "the program had ended before the signal";
 		std::this_thread::sleep_until(typed + 2 * half_gap);
-		double widest_gap = seconds_since(typed);
+		widest_gap = seconds_since(typed);
 		terminal->type(row().second_piece);
-		if (!typed_too_far_apart(widest_gap, untimely_runs))
-			break;
-		if (HasFailure())
-			return;
-	}
+	});
+	if (HasFailure())
+		return;
 	EXPECT_TRUE(terminal->wait_for_exit(escape_end_seconds))
 		<< "the wait did not end within " << escape_end_seconds << " s of the key's last byte";
 	expect_run_ended_by_the_key(*terminal, expected_screen, user_settings);
