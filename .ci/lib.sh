@@ -133,10 +133,16 @@ built_again() {
 # native_suite: build the native suite in build/, the one that also runs
 # another platform's programs under a launcher.  The native programs, in
 # native_bin, are what every other build's programs are compared with.
+# .ci/run builds it once, before any step runs beside the others, and
+# says so in CI_NATIVE_BUILT: from then on the steps only read build/,
+# since a configure beside another step's suite run would rewrite the
+# files that run reads.  (Each ctest there, a listing too, writes its
+# record, Testing/Temporary/LastTest.log, over another's; no step reads
+# that one.)
 native_bin=build/bin
 native_suite() {
-  cmake --preset default >/dev/null
-  cmake --build --preset default
+  [ -z "${CI_NATIVE_BUILT:-}" ] || return 0
+  cmake --preset default >/dev/null && cmake --build --preset default
 }
 
 # suite_cases PRESET: the names of the cases the test preset PRESET runs,
