@@ -545,15 +545,36 @@ protected:
 	}
 };
 
-/* The hang-up ends the program by its SIGHUP; a terminal that has hung up has no settings left to look at. */
+/*
+ * The hang-up ends the program by its SIGHUP; a terminal that has hung
+ * up has no settings left to look at.
+ *
+ * When the master side closes, Linux wakes the program's read, which then
+ * fails, before it sends the SIGHUP, and in between it takes a lock that
+ * the opening and closing of every pseudo-terminal take.  While another
+ * test's terminal holds it, the program runs on: it ends its wait on the
+ * failed read and exits with status 0 before the signal comes.  Such a
+ * run shows nothing of the signal and is made again, at most
+ * read_first_reruns_allowed times; a program that the signal does not end
+ * exits with status 0 in every run.
+ */
 TEST_P(TerminalHangUp, EndsTheProgramBySighup)
 {
-	ASSERT_NO_FATAL_FAILURE(start(program(), options_ignoring(0)));
+	for (int reruns = 0;; reruns++) {
+		SCOPED_TRACE("after " + std::to_string(reruns) +
+			     " runs that exited with status 0, as when the read fails before the SIGHUP comes");
+		ASSERT_NO_FATAL_FAILURE(start(program(), options_ignoring(0)));
 
-	ASSERT_NO_FATAL_FAILURE(hang_up());
-	ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
-	EXPECT_TRUE(killed_by(terminal->ending(), SIGHUP));
-	EXPECT_EQ(terminal->error_output(), "");
+		ASSERT_NO_FATAL_FAILURE(hang_up());
+		ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
+		EXPECT_EQ(terminal->error_output(), "");
+		bool may_have_read_first =
+			row().how == HangUp::master_closed && exited_with_status_zero(terminal->ending());
+		if (!may_have_read_first || reruns == read_first_reruns_allowed) {
+			EXPECT_TRUE(killed_by(terminal->ending(), SIGHUP));
+			return;
+		}
+	}
 }
 
 /*

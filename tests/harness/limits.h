@@ -79,6 +79,12 @@ const int timing_runs = 3;
  */
 const double wait_gap_seconds = 0.1;
 const int untimely_runs_allowed = 5;
+/*
+ * A hang-up by the master side's close whose failed read reached the
+ * program before its SIGHUP is made again, this many times at most
+ * (terminal_wait_test.cpp says why it comes).
+ */
+const int read_first_reruns_allowed = 3;
 const double key_end_seconds = 0.05;
 const double escape_gap_end_seconds = 0.25;
 const double held_escape_end_seconds = 1.25;
