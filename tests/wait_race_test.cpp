@@ -16,7 +16,12 @@
  * takes to reach the program.  The rounds in which a SIGCONT was sent
  * while the program still ran are counted, and must be most of them: on
  * one core a program may end before the first one (3 rounds in 300), but
- * a case whose stream has stopped races nothing, and fails.  On a machine
+ * a case whose stream has stopped races nothing, and fails.  On a loaded
+ * machine the test may lose the processor between the key and the first
+ * SIGCONT long enough for the program to end (one round in eight, four of
+ * these cases running beside the suite on fifteen cores), so that the few
+ * rounds of a long search may show fewer raced than not: while they do,
+ * the rounds go on, until race_rounds or race_seconds_at_most.  On a machine
  * loaded beyond its cores, a program woken by the SIGTERM would run at
  * once, ahead of the test, and end before any SIGCONT (no round of four
  * raced, with seven busy programs on two cores), so before the key or the
@@ -80,7 +85,12 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 	Clock::time_point start = Clock::now();
 	int rounds = 0;
 	int raced = 0;
-	for (; rounds < race_rounds && seconds_since(start) < race_seconds; rounds++) {
+	auto more_rounds = [&] {
+		double seconds = seconds_since(start);
+		bool few_raced = 2 * raced < rounds;
+		return rounds < race_rounds && (seconds < race_seconds || (few_raced && seconds < race_seconds_at_most));
+	};
+	for (; more_rounds(); rounds++) {
 		SCOPED_TRACE("round " + std::to_string(rounds));
 		TerminalOptions options;
 		options.before_start = no_leak_check_at_exit;

@@ -40,6 +40,8 @@ const double idle_cpu_seconds = 0.1;
  */
 const int race_rounds = 300;
 const double race_seconds = 3;
+/* Past race_seconds while fewer than half of the rounds have raced (wait_race_test.cpp), to this at most. */
+const double race_seconds_at_most = 6;
 /*
  * After an ESC the wait takes what follows of the key's escape sequence
  * while its bytes come a tenth of a second apart at most, and for a
