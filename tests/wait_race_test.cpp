@@ -85,10 +85,12 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 	Clock::time_point start = Clock::now();
 	int rounds = 0;
 	int raced = 0;
+	/* What the case asks of its rounds in the end. */
+	auto most_raced = [&] { return 2 * raced >= rounds; };
 	auto more_rounds = [&] {
 		double seconds = seconds_since(start);
-		bool few_raced = 2 * raced < rounds;
-		return rounds < race_rounds && (seconds < race_seconds || (few_raced && seconds < race_seconds_at_most));
+		return rounds < race_rounds &&
+		       (seconds < race_seconds || (!most_raced() && seconds < race_seconds_at_most));
 	};
 	for (; more_rounds(); rounds++) {
 		SCOPED_TRACE("round " + std::to_string(rounds));
@@ -123,7 +125,7 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 	}
 	RecordProperty("rounds", rounds);
 	RecordProperty("raced", raced);
-	EXPECT_GE(2 * raced, rounds) << "a SIGCONT reached the program before its end in " << raced << " of " << rounds
+	EXPECT_TRUE(most_raced()) << "a SIGCONT reached the program before its end in " << raced << " of " << rounds
 				     << " rounds only";
 }
 
