@@ -9,25 +9,26 @@
  *
  * Each run is a fresh program at a pseudo-terminal, so a round costs a
  * start and the whole output; the rounds stop at race_rounds or after
- * race_seconds (harness/limits.h), whichever comes first, and a program with a
- * long search makes fewer of them.  Once the key or the SIGTERM is sent, SIGCONT
- * follows again and again until the program has ended, so that one
- * lands at each point of the wait's last steps, however long the key
- * takes to reach the program.  The rounds in which a SIGCONT was sent
- * while the program still ran are counted, and must be most of them: on
- * one core a program may end before the first one (3 rounds in 300), but
- * a case whose stream has stopped races nothing, and fails.  On a loaded
+ * race_seconds (harness/limits.h), whichever comes first (unless too
+ * few have raced, below), and a program with a long search makes fewer
+ * of them.  Once the key or the SIGTERM is sent, SIGCONT follows again
+ * and again until the program has ended, so that one lands at each
+ * point of the wait's last steps, however long the key takes to reach
+ * the program.  The rounds in which a SIGCONT was sent while the
+ * program still ran are counted, and must be most of them: on one core
+ * a program may end before the first one (3 rounds in 300), but a case
+ * whose stream has stopped races nothing, and fails.  On a loaded
  * machine the test may lose the processor between the key and the first
- * SIGCONT long enough for the program to end (one round in eight, four of
- * these cases running beside the suite on fifteen cores), so that the few
- * rounds of a long search may show fewer raced than not: while they do,
- * the rounds go on, until race_rounds or race_seconds_at_most.  On a machine
- * loaded beyond its cores, a program woken by the SIGTERM would run at
- * once, ahead of the test, and end before any SIGCONT (no round of four
- * raced, with seven busy programs on two cores), so before the key or the
- * SIGTERM the program is put in the batch scheduling class, where a woken
- * program waits its turn.  The SIGTERM is seen to arrive by the program's
- * end.
+ * SIGCONT long enough for the program to end (one round in eight, four
+ * of these cases running beside the suite on fifteen cores), so that
+ * the few rounds of a long search may show fewer raced than not: while
+ * they do, the rounds go on, until race_rounds or race_seconds_at_most.
+ * On a machine loaded beyond its cores, a program woken by the SIGTERM
+ * would run at once, ahead of the test, and end before any SIGCONT (no
+ * round of four raced, with seven busy programs on two cores), so
+ * before the key or the SIGTERM the program is put in the batch
+ * scheduling class, where a woken program waits its turn.  The SIGTERM
+ * is seen to arrive by the program's end.
  */
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
@@ -126,7 +127,7 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 	RecordProperty("rounds", rounds);
 	RecordProperty("raced", raced);
 	EXPECT_TRUE(most_raced()) << "a SIGCONT reached the program before its end in " << raced << " of " << rounds
-				     << " rounds only";
+				  << " rounds only";
 }
 
 INSTANTIATE_PROGRAM_TABLE(TerminalWaitRace, every_program_with(race_cases));
