@@ -25,11 +25,15 @@ import subprocess
 import sys
 import tempfile
 import time
+from typing import Dict, List, Optional, Tuple
 
 GNU_TIME = "/usr/bin/time"
 
+# One run's wall seconds and peak resident KiB.
+Run = Tuple[float, int]
 
-def listed_programs(folder):
+
+def listed_programs(folder: str) -> Optional[List[str]]:
     """The programs that project.sh, beside folder, lists; None without one."""
     facts = os.path.join(folder, os.pardir, "project.sh")
     try:
@@ -42,7 +46,37 @@ def listed_programs(folder):
     sys.exit(f"bench.py: {facts} has no line programs=...")
 
 
-def run_once(path):
+def parse_arguments() -> argparse.Namespace:
+    """The command line, its programs filled in from the build if not named."""
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--dir", action="append", default=[],
+                        help="folder of the built programs (default build/bin); "
+                             "may be given more than once")
+    parser.add_argument("--runs", type=int, default=7, help="runs per program")
+    parser.add_argument("--programs", nargs="+",
+                        help="the programs to time (default: those the build lists)")
+    args = parser.parse_args()
+    args.dir = args.dir or ["build/bin"]
+    if not args.programs:
+        args.programs = listed_programs(args.dir[0])
+        if args.programs is None:
+            sys.exit(f"bench.py: {args.dir[0]} has no project.sh beside it, as a build's bin/ "
+                     "has: name the programs with --programs")
+    return args
+
+
+def check_tools(folders: List[str], programs: List[str]) -> None:
+    """Exit with one line if GNU time or a program to time is missing."""
+    if not os.access(GNU_TIME, os.X_OK):
+        sys.exit(f"bench.py: {GNU_TIME} is missing: it needs GNU time (Debian package time)")
+    for folder in folders:
+        missing = [name for name in programs if not os.access(os.path.join(folder, name), os.X_OK)]
+        if missing:
+            sys.exit(f"bench.py: {folder} has no program {', '.join(missing)}: build it first")
+
+
+def run_once(path: str) -> Run:
     """Run path once; return (wall seconds, peak resident KiB)."""
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
@@ -52,38 +86,29 @@ def run_once(path):
         return wall, int(report.read().split()[-1])
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--dir", action="append", help="folder of the built programs (default build/bin); may be given more than once")
-    parser.add_argument("--runs", type=int, default=7, help="runs per program")
-    parser.add_argument("--programs", nargs="+", help="the programs to time (default: those the build lists)")
-    args = parser.parse_args()
-    folders = args.dir or ["build/bin"]
-    if not args.programs:
-        args.programs = listed_programs(folders[0])
-        if args.programs is None:
-            sys.exit(f"bench.py: {folders[0]} has no project.sh beside it, as a build's bin/ has: name the programs with --programs")
+def runs_in_turn(paths: List[str], count: int) -> Dict[str, List[Run]]:
+    """count runs of each path, a run of one after a run of the other."""
+    runs: Dict[str, List[Run]] = {path: [] for path in paths}
+    for _ in range(count):
+        for path in paths:
+            runs[path].append(run_once(path))
+    return runs
 
-    if not os.access(GNU_TIME, os.X_OK):
-        sys.exit(f"bench.py: {GNU_TIME} is missing: it needs GNU time (Debian package time)")
 
-    for folder in folders:
-        missing = [name for name in args.programs if not os.access(os.path.join(folder, name), os.X_OK)]
-        if missing:
-            sys.exit(f"bench.py: {folder} has no program {', '.join(missing)}: build it first")
-
-    print(f"{'program':<28} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS MiB':>13}   ({args.runs} runs)")
+def main() -> None:
+    args = parse_arguments()
+    check_tools(args.dir, args.programs)
+    print(f"{'program':<28} {'median s':>9} {'min s':>8} {'max s':>8} {'peak RSS MiB':>13}"
+          f"   ({args.runs} runs)")
     for name in args.programs:
-        paths = [os.path.join(folder, name) for folder in folders]
-        runs = {path: [] for path in paths}
-        for _ in range(args.runs):
-            for path in paths:
-                runs[path].append(run_once(path))
+        paths = [os.path.join(folder, name) for folder in args.dir]
+        runs = runs_in_turn(paths, args.runs)
         for path in paths:
             walls = [wall for wall, _ in runs[path]]
             peak = max(rss for _, rss in runs[path])
-            label = name if len(folders) == 1 else path
-            print(f"{label:<28} {statistics.median(walls):9.4f} {min(walls):8.4f} {max(walls):8.4f} {peak / 1024:13.1f}")
+            label = name if len(args.dir) == 1 else path
+            print(f"{label:<28} {statistics.median(walls):9.4f} {min(walls):8.4f} "
+                  f"{max(walls):8.4f} {peak / 1024:13.1f}")
 
 
 if __name__ == "__main__":
