@@ -29,6 +29,7 @@
  * leave errno as they found it; a call they interrupt is made again.
  */
 #include "console.h"
+#include "key_wait_times.h"
 
 #include <cerrno>
 #include <csignal>
@@ -177,14 +178,6 @@ int read_key()
 }
 
 const int escape = 0x1b;
-/*
- * The bytes of one key come within key_gap_ms of each other, even from a
- * serial line or a slow link that sends them apart; an escape sequence
- * within escape_limit_ms in all, so that an Esc held down, its bytes
- * coming without a pause, still ends the wait.
- */
-const long long key_gap_ms = 100;
-const long long escape_limit_ms = 1000;
 
 /* Counted from boot, which a 32-bit long overflows in 25 days. */
 long long milliseconds_now()

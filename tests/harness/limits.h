@@ -5,6 +5,8 @@
 #ifndef LIMITS_H
 #define LIMITS_H
 
+#include "key_wait_times.h"
+
 /*
  * The time limits.  A whole run is given search_seconds: the slowest search
  * takes a few seconds at most, even under the sanitizers on two cores with
@@ -75,11 +77,11 @@ const double escape_held_seconds = 1.6;
  */
 const int timing_runs = 3;
 /*
- * The wait's own gap between the bytes of one key.  A run whose pieces a
- * busy machine typed further apart than that shows nothing of the wait:
- * it is made again, untimely_runs_allowed times at most.
+ * The wait's own gap between the bytes of one key, the frame's.  A run
+ * whose pieces a busy machine typed further apart than that shows nothing
+ * of the wait: it is made again, untimely_runs_allowed times at most.
  */
-const double wait_gap_seconds = 0.1;
+const double wait_gap_seconds = key_gap_ms / 1000.0;
 const int untimely_runs_allowed = 5;
 /*
  * A hang-up by the master side's close whose failed read reached the
