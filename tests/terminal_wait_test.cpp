@@ -250,11 +250,12 @@ INSTANTIATE_PROGRAM_TABLE(TerminalSplitKeyAndSignal, every_program_with(split_ke
 
 /*
  * Esc held down: its bytes come without a pause for longer than the wait
- * takes the rest of a sequence, which it does for a second at most.
+ * takes the rest of a sequence, which it does for escape_limit_seconds at
+ * most.
  */
 class TerminalHeldEscape : public EachProgram<AtTerminal> {};
 
-TEST_P(TerminalHeldEscape, EndsTheWaitWithinASecond)
+TEST_P(TerminalHeldEscape, EndsTheWaitWithinTheSequenceLimit)
 {
 	ASSERT_NO_FATAL_FAILURE(start(program()));
 
@@ -338,7 +339,7 @@ const TimedKeyCase timed_keys[] = {
 	/* The first ends the wait; the second is thrown away with the rest of the queue. */
 	{ "two_letters_at_once", { "xy" }, 0, key_end_seconds },
 	{ "lone_escape", { "\x1b" }, 0, escape_gap_end_seconds },
-	{ "arrow_80ms_apart", { "\x1b", "[A" }, slow_link_gap_seconds, escape_gap_end_seconds },
+	{ "arrow_over_a_slow_link", { "\x1b", "[A" }, slow_link_gap_seconds, escape_gap_end_seconds },
 	/* F5 a byte at a time: a read that returns one byte has read a byte of the key. */
 	{ "function_key_byte_by_byte", { "\x1b", "[", "1", "5", "~" }, byte_by_byte_gap_seconds, escape_gap_end_seconds },
 	/* é, €, and U+1F600 in halves: a character ends the wait with its last byte. */
