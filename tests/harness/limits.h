@@ -48,6 +48,7 @@ constexpr double race_seconds = 3;
  * (wait_race_test.cpp), to this at most.
  */
 constexpr double race_seconds_at_most = 6;
+static_assert(race_seconds < race_seconds_at_most, "the race rounds' time at most above their time");
 /*
  * The wait's own times, the frame's (key_wait_times.h), in seconds: it
  * takes the bytes of one key while they come within wait_gap_seconds of
@@ -67,6 +68,13 @@ constexpr double split_key_gap_seconds = wait_gap_seconds / 2;
 constexpr double slow_link_gap_seconds = wait_gap_seconds * 4 / 5;
 constexpr double byte_by_byte_gap_seconds = wait_gap_seconds * 3 / 10;
 /*
+ * Each piece within the wait's gap, or a case types two keys where it
+ * means one; the slow link's the widest of them, nearest the wait's.
+ */
+static_assert(split_key_gap_seconds < slow_link_gap_seconds && slow_link_gap_seconds < wait_gap_seconds,
+	      "the split keys' gap below the slow link's, and that below the wait's");
+static_assert(byte_by_byte_gap_seconds < wait_gap_seconds, "a key typed a byte at a time, within the wait's gap");
+/*
  * A run whose pieces a busy machine typed further apart than the wait's
  * gap shows nothing of the wait: it is made again, untimely_runs_allowed
  * times at most.
@@ -81,6 +89,8 @@ constexpr int untimely_runs_allowed = 5;
  */
 constexpr double escape_end_seconds = wait_gap_seconds + 0.5;
 constexpr double escape_held_seconds = escape_limit_seconds + 0.6;
+static_assert(wait_gap_seconds < escape_end_seconds && escape_limit_seconds < escape_held_seconds,
+	      "the untimed bounds above the wait's own times");
 /*
  * The timed cases, each judged on the fastest of timing_runs runs, since
  * a busy machine can only slow a run down.  A key of one byte, or the
@@ -96,6 +106,10 @@ constexpr int timing_runs = 3;
 constexpr double key_end_seconds = wait_gap_seconds / 2;
 constexpr double escape_gap_end_seconds = wait_gap_seconds + 0.15;
 constexpr double held_escape_end_seconds = escape_limit_seconds + 0.25;
+/* At the gap or above, a wait that waits for more of a whole key would pass. */
+static_assert(key_end_seconds < wait_gap_seconds, "a whole key's bound below the wait's gap");
+static_assert(wait_gap_seconds < escape_gap_end_seconds && escape_limit_seconds < held_escape_end_seconds,
+	      "the timed bounds on an escape sequence above the wait's own times");
 /*
  * A hang-up by the master side's close whose failed read reached the
  * program before its SIGHUP is made again, this many times at most
