@@ -348,6 +348,12 @@ const TimedKeyCase timed_keys[] = {
 	{ "four_byte_character_in_halves", { "\xf0\x9f", "\x98\x80" }, slow_link_gap_seconds, key_end_seconds },
 	/* é in ISO 8859-1, a byte that begins a three-byte character in UTF-8: nothing follows it. */
 	{ "latin1_e_acute", { "\xe9" }, 0, escape_gap_end_seconds },
+	/* The lead bytes' edges: £ (0xc2, the lowest) and U+100000 (0xf4, the highest), split. */
+	{ "pound_sign_split", { "\xc2", "\xa3" }, slow_link_gap_seconds, key_end_seconds },
+	{ "last_plane_character_in_halves", { "\xf4\x80", "\x80\x80" }, slow_link_gap_seconds, key_end_seconds },
+	/* 0xf5 to 0xff begin no character, so no byte is waited for after them. */
+	{ "byte_f5", { "\xf5" }, 0, key_end_seconds },
+	{ "byte_ff", { "\xff" }, 0, key_end_seconds },
 };
 
 class TerminalTimedKey : public Table<TimedKeyCase, TimedKeyRuns> {};
