@@ -83,11 +83,12 @@ protected:
 	 * far apart the key's pieces came, until a run has typed them within
 	 * the wait's gap (typed_too_far_apart).  The case stops at a failure.
 	 */
-	void start_and_type_in_time(const std::string &program, const std::function<void(double &widest_gap)> &type_key)
+	void start_and_type_in_time(const std::string &program, const std::function<void(double &widest_gap)> &type_key,
+				    const TerminalOptions &options = {})
 	{
 		for (int untimely_runs = 0;;) {
 			SCOPED_TRACE("after " + std::to_string(untimely_runs) + " runs typed too far apart");
-			ASSERT_NO_FATAL_FAILURE(start(program));
+			ASSERT_NO_FATAL_FAILURE(start(program, options));
 			double widest_gap = 0;
 			type_key(widest_gap);
 			if (HasFatalFailure() || !typed_too_far_apart(widest_gap, untimely_runs) || HasFailure())
@@ -496,12 +497,14 @@ struct HangUpCase {
 	HangUp how;
 	/* As in TerminalOptions. */
 	bool non_blocking_input;
+	/* Typed just before the hang-up: the first byte of a character whose rest never comes, or nothing. */
+	const char *typed_first;
 };
 
 const HangUpCase hang_ups[] = {
-	{ "hang_up", HangUp::master_closed, false },
+	{ "hang_up", HangUp::master_closed, false, "" },
 #ifdef TIOCVHANGUP
-	{ "virtual_hang_up", HangUp::virtually, false },
+	{ "virtual_hang_up", HangUp::virtually, false, "" },
 #endif
 };
 
@@ -512,9 +515,14 @@ const HangUpCase hang_ups[] = {
  */
 const HangUpCase quick_hang_ups[] = {
 #ifdef TIOCVHANGUP
-	{ "virtual_hang_up_non_blocking", HangUp::virtually, true },
+	{ "virtual_hang_up_non_blocking", HangUp::virtually, true, "" },
+	/*
+	 * The end of file comes while the wait takes the rest of é: with SIGHUP
+	 * ignored, a wait that read on past it would spin for good.
+	 */
+	{ "virtual_hang_up_inside_a_character", HangUp::virtually, false, "\xc3" },
 #endif
-	{ "hang_up_non_blocking", HangUp::master_closed, true },
+	{ "hang_up_non_blocking", HangUp::master_closed, true, "" },
 };
 
 class TerminalHangUp : public Table<HangUpCase, AtTerminal> {
@@ -537,6 +545,20 @@ protected:
 		options.ignored_signal = ignored_signal;
 		options.non_blocking_input = row().non_blocking_input;
 		return options;
+	}
+
+	/*
+	 * Type the row's first byte, and hang up once the wait has read it;
+	 * widest_gap is how long that took, which must be within the wait's
+	 * gap for the hang-up to come while the wait takes the rest.
+	 */
+	void type_first_and_hang_up(double &widest_gap)
+	{
+		Clock::time_point typed = Clock::now();
+		terminal->type(row().typed_first);
+		ASSERT_TRUE(terminal->wait_for_input_read()) << "the wait did not read the key's first byte";
+		ASSERT_NO_FATAL_FAILURE(hang_up());
+		widest_gap = seconds_since(typed);
 	}
 
 	void hang_up()
@@ -572,7 +594,9 @@ TEST_P(TerminalHangUp, EndsTheProgramBySighup)
 			     " runs that exited with status 0, as when the read fails before the SIGHUP comes");
 		ASSERT_NO_FATAL_FAILURE(start(program(), options_ignoring(0)));
 
-		ASSERT_NO_FATAL_FAILURE(hang_up());
+		/* The signal ends the program however long the hang-up took. */
+		double typed_gap = 0;
+		ASSERT_NO_FATAL_FAILURE(type_first_and_hang_up(typed_gap));
 		ASSERT_TRUE(terminal->wait_for_exit()) << "the signal did not end the program";
 		EXPECT_EQ(terminal->error_output(), "");
 		bool may_have_read_first =
@@ -590,9 +614,10 @@ TEST_P(TerminalHangUp, EndsTheProgramBySighup)
  */
 TEST_P(TerminalHangUp, EndsTheWaitWithSighupIgnored)
 {
-	ASSERT_NO_FATAL_FAILURE(start(program(), options_ignoring(SIGHUP)));
-
-	ASSERT_NO_FATAL_FAILURE(hang_up());
+	start_and_type_in_time(
+		program(), [this](double &widest_gap) { type_first_and_hang_up(widest_gap); }, options_ignoring(SIGHUP));
+	if (HasFailure())
+		return;
 	ASSERT_TRUE(terminal->wait_for_exit()) << "the program goes on waiting on a terminal that has hung up, having used "
 					       << terminal->cpu_seconds() << " s of processor time";
 	EXPECT_TRUE(exited_with_status_zero(terminal->ending()));
