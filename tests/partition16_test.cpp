@@ -6,7 +6,6 @@
  * (a partition, in canonical form, in order); the whole listing is held
  * against an exact cover counted here by other means.
  */
-#include "harness/expected_output.h"
 #include "harness/listing.h"
 #include "harness/reference.h"
 
@@ -22,10 +21,8 @@ const std::string closing_text = "\nNumber of solutions: 392 ";
 
 using Partition = std::array<std::array<int, 4>, 4>;
 
-/* A number as the program writes it: decimal, no sign, no leading zero. */
-const std::string number = "(0|[1-9][0-9]*)";
-const std::string group = "(?:" + number + " ){4}";
-const LineShape line_shape("^" + number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
+const std::string group = "(?:" + whole_number + " ){4}";
+const LineShape line_shape("^" + whole_number + ": \\( " + group + "\\)  \\(" + group + "\\)  \\(" + group + "\\)  \\(" +
 			    group + "\\)$");
 
 /* The lines end with the last ")\n"; the closing text follows. */
@@ -45,17 +42,9 @@ Partition partition_of(const std::vector<int> &numbers)
 	return partition;
 }
 
-class Partition16 : public testing::Test {
+class Partition16 : public ProgramListing<Partition> {
 protected:
-	/* In each case's SetUp, where a run that cannot start fails the case. */
-	void SetUp() override
-	{
-		listing = parse(output_of("partition16"));
-		for (const std::vector<int> &numbers : listing.numbers)
-			partitions.push_back(partition_of(numbers));
-	}
-	Listing listing;
-	std::vector<Partition> partitions;
+	Partition16() : ProgramListing("partition16", parse, partition_of) {}
 };
 
 TEST_F(Partition16, EveryLineHasTheExactShapeAndARunningNumber)
@@ -66,8 +55,8 @@ TEST_F(Partition16, EveryLineHasTheExactShapeAndARunningNumber)
 
 TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 {
-	for (size_t i = 0; i < partitions.size(); i++) {
-		const Partition &p = partitions[i];
+	for (size_t i = 0; i < solutions.size(); i++) {
+		const Partition &p = solutions[i];
 		std::vector<int> all;
 		for (size_t g = 0; g < 4; g++) {
 			int sum = 0;
@@ -93,8 +82,8 @@ TEST_F(Partition16, EveryLineIsACanonicalPartitionIntoGroupsOfThirty)
 /* Strictly ascending lines of canonical forms: no partition comes twice. */
 TEST_F(Partition16, LinesStrictlyAscend)
 {
-	for (size_t i = 1; i < partitions.size(); i++)
-		ASSERT_LT(partitions[i - 1], partitions[i]) << listing.lines[i];
+	for (size_t i = 1; i < solutions.size(); i++)
+		ASSERT_LT(solutions[i - 1], solutions[i]) << listing.lines[i];
 }
 
 TEST_F(Partition16, ListsTheKnownLines)
@@ -114,7 +103,7 @@ TEST_F(Partition16, ListsTheKnownLines)
 TEST_F(Partition16, EveryFirstGroupOpensALine)
 {
 	std::set<std::array<int, 4>> first_groups;
-	for (const Partition &p : partitions)
+	for (const Partition &p : solutions)
 		first_groups.insert(p[0]);
 	int groups_with_zero = 0;
 	for (std::uint32_t mask : groups_with_sum(16, 4, 30)) {
@@ -140,7 +129,7 @@ TEST_F(Partition16, ClosesWithTheCount)
 
 TEST_F(Partition16, ListsEveryPartition)
 {
-	EXPECT_EQ(static_cast<std::int64_t>(partitions.size()), count_partitions(16, 4, 30));
+	EXPECT_EQ(static_cast<std::int64_t>(solutions.size()), count_partitions(16, 4, 30));
 }
 
 } // namespace

@@ -18,11 +18,10 @@ namespace {
 
 using Purchase = std::array<int, 5>;
 
-const std::string count = "(0|[1-9][0-9]*)";
 /* The running number: three digits, zeros in front, or more without. */
 const std::string running_number = "([0-9]{3}|[1-9][0-9]{3,})";
-const LineShape line_shape("^" + running_number + ": " + count + " " + count + " " + count + " " + count + " " + count +
-			    " \\*?$");
+const LineShape line_shape("^" + running_number + ": " + whole_number + " " + whole_number + " " + whole_number + " " +
+			    whole_number + " " + whole_number + " \\*?$");
 
 /*
  * Each line opens with the newline that ends the one before: the first
@@ -50,19 +49,16 @@ bool is_purchase(int a, int b, int c, int d, int e)
 	return a + b + c + d + e == 100 && 24 * a + 6 * b + 4 * c + 3 * d + 12 * e == 1200;
 }
 
-class Purchase100 : public testing::Test {
+class Purchase100 : public ProgramListing<Purchase> {
 protected:
-	/* In each case's SetUp, where a run that cannot start fails the case. */
+	Purchase100() : ProgramListing("purchase100", parse, purchase_of) {}
+
 	void SetUp() override
 	{
-		listing = parse(output_of("purchase100"));
-		for (size_t i = 0; i < listing.lines.size(); i++) {
-			purchases.push_back(purchase_of(listing.numbers[i]));
-			marked.push_back(!listing.lines[i].empty() && listing.lines[i].back() == '*');
-		}
+		ProgramListing::SetUp();
+		for (const std::string &line : listing.lines)
+			marked.push_back(!line.empty() && line.back() == '*');
 	}
-	Listing listing;
-	std::vector<Purchase> purchases;
 	std::vector<bool> marked;
 };
 
@@ -90,14 +86,14 @@ TEST_F(Purchase100, ListsTheKnownLines)
 
 TEST_F(Purchase100, EveryLineIsAPurchaseWithEveryKindInAscendingOrder)
 {
-	for (size_t i = 0; i < purchases.size(); i++) {
-		const Purchase &p = purchases[i];
+	for (size_t i = 0; i < solutions.size(); i++) {
+		const Purchase &p = solutions[i];
 		for (int n : p)
 			ASSERT_GE(n, 1) << listing.lines[i];
 		ASSERT_TRUE(is_purchase(p[0], p[1], p[2], p[3], p[4])) << listing.lines[i];
 		/* Ascending in (a, b, c, d), strictly: no purchase twice. */
 		if (i > 0) {
-			const Purchase &before = purchases[i - 1];
+			const Purchase &before = solutions[i - 1];
 			ASSERT_LT(std::vector<int>(before.begin(), before.begin() + 4),
 				  std::vector<int>(p.begin(), p.begin() + 4))
 				<< listing.lines[i];
@@ -113,13 +109,13 @@ TEST_F(Purchase100, ListsEveryPurchase)
 			for (int c = 1; a + b + c <= 100; c++)
 				for (int d = 1; a + b + c + d < 100; d++)
 					found += is_purchase(a, b, c, d, 100 - a - b - c - d);
-	EXPECT_EQ(static_cast<int>(purchases.size()), found);
+	EXPECT_EQ(static_cast<int>(solutions.size()), found);
 }
 
 TEST_F(Purchase100, MarksTheLinesWithAnOddSecondCount)
 {
-	for (size_t i = 0; i < purchases.size(); i++)
-		ASSERT_EQ(marked[i], purchases[i][1] % 2 == 1) << listing.lines[i];
+	for (size_t i = 0; i < solutions.size(); i++)
+		ASSERT_EQ(marked[i], solutions[i][1] % 2 == 1) << listing.lines[i];
 }
 
 /*

@@ -5,7 +5,6 @@
  * Every line is parsed back into its six numbers and checked for itself;
  * the whole listing is held against a count by dynamic programming.
  */
-#include "harness/expected_output.h"
 #include "harness/listing.h"
 #include "harness/reference.h"
 
@@ -19,8 +18,7 @@ namespace {
 
 using Set = std::array<int, 6>;
 
-const std::string number = "(0|[1-9][0-9]*)";
-const LineShape line_shape("^" + number + " : (?:" + number + " ){6}$");
+const LineShape line_shape("^" + whole_number + " : (?:" + whole_number + " ){6}$");
 
 /* The lines end with the last newline; the closing line follows. */
 Listing parse(const std::string &out)
@@ -44,17 +42,9 @@ std::string text_of(const Set &set)
 	return text;
 }
 
-class Subsets36 : public testing::Test {
+class Subsets36 : public ProgramListing<Set> {
 protected:
-	/* In each case's SetUp, where a run that cannot start fails the case. */
-	void SetUp() override
-	{
-		listing = parse(output_of("subsets36"));
-		for (const std::vector<int> &numbers : listing.numbers)
-			sets.push_back(set_of(numbers));
-	}
-	Listing listing;
-	std::vector<Set> sets;
+	Subsets36() : ProgramListing("subsets36", parse, set_of) {}
 };
 
 TEST_F(Subsets36, EveryLineHasTheExactShapeAndARunningNumber)
@@ -64,8 +54,8 @@ TEST_F(Subsets36, EveryLineHasTheExactShapeAndARunningNumber)
 
 TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
 {
-	for (size_t i = 0; i < sets.size(); i++) {
-		const Set &set = sets[i];
+	for (size_t i = 0; i < solutions.size(); i++) {
+		const Set &set = solutions[i];
 		ASSERT_GE(set.front(), 0) << listing.lines[i];
 		ASSERT_LE(set.back(), 35) << listing.lines[i];
 		ASSERT_TRUE(std::adjacent_find(set.begin(), set.end(), std::greater_equal<int>()) == set.end())
@@ -77,30 +67,30 @@ TEST_F(Subsets36, EveryLineIsSixAscendingNumbersWithSum105)
 /* Strictly ascending lines: in lexicographic order, and none twice. */
 TEST_F(Subsets36, LinesStrictlyAscend)
 {
-	for (size_t i = 1; i < sets.size(); i++)
-		ASSERT_LT(sets[i - 1], sets[i]) << listing.lines[i];
+	for (size_t i = 1; i < solutions.size(); i++)
+		ASSERT_LT(solutions[i - 1], solutions[i]) << listing.lines[i];
 }
 
 TEST_F(Subsets36, ListsTheKnownSets)
 {
-	ASSERT_GE(sets.size(), 12u);
+	ASSERT_GE(solutions.size(), 12u);
 	const char *const first_four[] = { "0 1 2 33 34 35 ", "0 1 3 32 34 35 ", "0 1 4 31 34 35 ",
 					   "0 1 4 32 33 35 " };
 	for (size_t i = 0; i < 4; i++)
 		EXPECT_EQ(listing.lines[i], std::to_string(i + 1) + " : " + first_four[i]);
 
-	size_t last = sets.size() - 1;
-	EXPECT_EQ(text_of(sets[last]), "15 16 17 18 19 20 ");
+	size_t last = solutions.size() - 1;
+	EXPECT_EQ(text_of(solutions[last]), "15 16 17 18 19 20 ");
 	/* The ten before the last: the sets whose smallest number is 14. */
-	EXPECT_EQ(text_of(sets[last - 10]), "14 15 16 17 18 25 ");
-	EXPECT_EQ(text_of(sets[last - 1]), "14 16 17 18 19 21 ");
-	EXPECT_EQ(sets[last - 11][0], 13);
+	EXPECT_EQ(text_of(solutions[last - 10]), "14 15 16 17 18 25 ");
+	EXPECT_EQ(text_of(solutions[last - 1]), "14 16 17 18 19 21 ");
+	EXPECT_EQ(solutions[last - 11][0], 13);
 }
 
 TEST_F(Subsets36, CountsBySmallestNumber)
 {
 	std::map<int, int> by_smallest;
-	for (const Set &set : sets)
+	for (const Set &set : solutions)
 		by_smallest[set[0]]++;
 	const std::map<int, int> known = { { 10, 603 }, { 11, 321 }, { 12, 141 }, { 13, 47 }, { 14, 10 }, { 15, 1 } };
 	for (const auto &[smallest, count] : known)
@@ -116,7 +106,7 @@ TEST_F(Subsets36, ClosesWithTheCount)
 
 TEST_F(Subsets36, ListsEverySet)
 {
-	EXPECT_EQ(static_cast<std::int64_t>(sets.size()), count_subsets(35, 6, 105));
+	EXPECT_EQ(static_cast<std::int64_t>(solutions.size()), count_subsets(35, 6, 105));
 }
 
 } // namespace
