@@ -14,6 +14,7 @@
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
 #include "harness/job.h"
+#include "harness/stand_in_shell.h"
 #include "harness/table.h"
 #include "harness/terminal_checks.h"
 #include "harness/text.h"

@@ -87,9 +87,6 @@ struct JobOptions {
 /* A job started so, with the other options as by default. */
 JobOptions started(JobStart start);
 
-/* A line editor's mode for its prompt, made from the user's settings. */
-struct termios line_editor_settings(struct termios user_settings);
-
 class Job {
 public:
 	explicit Job(const std::string &name, const JobOptions &options = {});

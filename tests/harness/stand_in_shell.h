@@ -7,6 +7,11 @@
 
 #include "job.h"
 
+#include <termios.h>
+
+/* A line editor's mode for its prompt, made from the user's settings, as the shell holds it. */
+struct termios line_editor_settings(struct termios user_settings);
+
 /*
  * In the terminal's new session, led by this process: wait for the
  * test's word on commands to start, then fork.  The child returns, to
