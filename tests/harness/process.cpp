@@ -64,8 +64,9 @@ std::vector<std::string> command_for(const std::string &path, const std::vector<
 		options.before_start();
 	execvp(argv[0], argv.data());
 	std::string why = std::string("cannot execute ") + argv[0] + ": " + std::strerror(errno) + "\n";
-	if (write(STDERR_FILENO, why.data(), why.size()) < 0)
-		_exit(127);
+	/* If even this write fails, the status alone tells it. */
+	ssize_t told = write(STDERR_FILENO, why.data(), why.size());
+	static_cast<void>(told);
 	_exit(127);
 }
 
