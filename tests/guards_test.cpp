@@ -1,0 +1,138 @@
+/*
+ * guards_test.cpp - the harness's own guards, on made-up inputs whose
+ * answer is known: the comparison of terminal settings and the checks of
+ * how a program ended.  Each is the one check of what it guards, so a
+ * guard that lets a wrong answer through passes a faulty program in
+ * every case that leans on it.  No program runs here.
+ */
+#include "harness/ending.h"
+#include "harness/table.h"
+#include "harness/terminal_settings.h"
+
+#include <csignal>
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <string>
+
+#include <termios.h>
+
+namespace {
+
+/* Settings as a user's terminal may have them, each field with something in it. */
+struct termios users_terminal()
+{
+	struct termios settings {};
+	settings.c_iflag = ICRNL | IXON;
+	settings.c_oflag = OPOST | ONLCR;
+	settings.c_cflag = CREAD | CS8;
+	settings.c_lflag = ISIG | ICANON | ECHO | ECHOE | IEXTEN;
+	settings.c_cc[VINTR] = 3;
+	settings.c_cc[VQUIT] = 28;
+	settings.c_cc[VSUSP] = 26;
+	settings.c_cc[VWERASE] = 23;
+	settings.c_cc[VMIN] = 1;
+	settings.c_cc[VTIME] = 0;
+	return settings;
+}
+
+TEST(HarnessSettings, TheSameSettingsAreTheSame)
+{
+	EXPECT_TRUE(same_settings(users_terminal(), users_terminal()));
+}
+
+/* One flag of one field turned over, and how the failure must name it. */
+struct FlagChange {
+	const char *name;
+	tcflag_t termios::*field;
+	tcflag_t flag;
+	const char *told;
+};
+
+const FlagChange flag_changes[] = {
+	{ "input_flag_lost", &termios::c_iflag, ICRNL, "c_iflag lost ICRNL" },
+	{ "output_flag_lost", &termios::c_oflag, ONLCR, "c_oflag lost ONLCR" },
+	{ "control_flag_gained", &termios::c_cflag, HUPCL, "c_cflag gained HUPCL" },
+	{ "local_flag_lost", &termios::c_lflag, ECHO, "c_lflag lost ECHO" },
+	{ "local_flag_gained", &termios::c_lflag, TOSTOP, "c_lflag gained TOSTOP" },
+	/* A character size: bits with no name of their own. */
+	{ "unnamed_bits", &termios::c_cflag, CS8 ^ CS7, "c_cflag bits" },
+};
+
+class SettingsFlag : public Table<FlagChange> {};
+
+TEST_P(SettingsFlag, DifferAndTheFlagIsNamed)
+{
+	struct termios changed = users_terminal();
+	changed.*row().field ^= row().flag;
+	testing::AssertionResult result = same_settings(changed, users_terminal());
+	ASSERT_FALSE(result) << "settings that differ in " << row().told << " are taken as the same";
+	EXPECT_NE(std::string(result.message()).find(row().told), std::string::npos)
+		<< "the message does not say " << row().told << ": " << result.message();
+}
+
+INSTANTIATE_HARNESS_TABLE(SettingsFlag, harness_rows(flag_changes));
+
+/* One control character changed, and how the failure must name it. */
+struct CharacterChange {
+	const char *name;
+	size_t index;
+	cc_t value;
+	std::string told;
+};
+
+const CharacterChange character_changes[] = {
+	{ "min", VMIN, 0, "c_cc[VMIN] 0, not 1" },
+	{ "suspend_key", VSUSP, 0, "c_cc[VSUSP] 0, not 26" },
+	/* One the comparison has no name for, told by its index. */
+	{ "word_erase_key", VWERASE, 0, "c_cc[" + std::to_string(VWERASE) + "] 0, not 23" },
+};
+
+class SettingsCharacter : public Table<CharacterChange> {};
+
+TEST_P(SettingsCharacter, DifferAndTheCharacterIsNamed)
+{
+	struct termios changed = users_terminal();
+	changed.c_cc[row().index] = row().value;
+	testing::AssertionResult result = same_settings(changed, users_terminal());
+	ASSERT_FALSE(result) << "settings that differ in " << row().told << " are taken as the same";
+	EXPECT_NE(std::string(result.message()).find(row().told), std::string::npos)
+		<< "the message does not say " << row().told << ": " << result.message();
+}
+
+INSTANTIATE_HARNESS_TABLE(SettingsCharacter, harness_rows(character_changes));
+
+/* An ending, and what the two checks of it must answer. */
+struct EndingCase {
+	const char *name;
+	Ending ending;
+	/* Asked of killed_by. */
+	int signal_number;
+	bool killed_by_it;
+	bool exited_zero;
+};
+
+const EndingCase endings[] = {
+	{ "exit_status_zero", { true, 0, 0 }, SIGTERM, false, true },
+	{ "exit_status_one", { true, 1, 0 }, SIGTERM, false, false },
+	{ "sigterm", { false, -1, SIGTERM }, SIGTERM, true, false },
+	{ "sighup", { false, -1, SIGHUP }, SIGHUP, true, false },
+	{ "sigint_not_sigterm", { false, -1, SIGINT }, SIGTERM, false, false },
+	{ "sighup_not_sigterm", { false, -1, SIGHUP }, SIGTERM, false, false },
+	{ "sigquit_not_sigterm", { false, -1, SIGQUIT }, SIGTERM, false, false },
+	{ "sigterm_not_sighup", { false, -1, SIGTERM }, SIGHUP, false, false },
+	{ "not_ended", { false, -1, 0 }, SIGTERM, false, false },
+};
+
+class ProgramEnding : public Table<EndingCase> {};
+
+TEST_P(ProgramEnding, IsJudgedAsItCame)
+{
+	testing::AssertionResult killed = killed_by(row().ending, row().signal_number);
+	EXPECT_EQ(static_cast<bool>(killed), row().killed_by_it) << killed.message();
+	testing::AssertionResult exited = exited_with_status_zero(row().ending);
+	EXPECT_EQ(static_cast<bool>(exited), row().exited_zero) << exited.message();
+}
+
+INSTANTIATE_HARNESS_TABLE(ProgramEnding, harness_rows(endings));
+
+} // namespace
