@@ -1,11 +1,13 @@
 /*
  * guards_test.cpp - the harness's own guards, on made-up inputs whose
- * answer is known: the comparison of terminal settings and the checks of
- * how a program ended.  Each is the one check of what it guards, so a
- * guard that lets a wrong answer through passes a faulty program in
- * every case that leans on it.  No program runs here.
+ * answer is known: the comparison of terminal settings, the checks of how
+ * a program ended and the fastest of a few timed runs.  Each is the one
+ * check of what it guards, so a guard that lets a wrong answer through
+ * passes a faulty program in every case that leans on it.  No program
+ * runs here.
  */
 #include "harness/ending.h"
+#include "harness/fastest_run.h"
 #include "harness/table.h"
 #include "harness/terminal_settings.h"
 
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -134,5 +137,40 @@ TEST_P(ProgramEnding, IsJudgedAsItCame)
 }
 
 INSTANTIATE_HARNESS_TABLE(ProgramEnding, harness_rows(endings));
+
+/* The times of a few runs, and how the fastest must be judged against a bound. */
+struct TimedRunsCase {
+	const char *name;
+	std::vector<double> runs;
+	double bound;
+	bool within;
+	/* What the failure must say; empty when within. */
+	const char *told;
+};
+
+const TimedRunsCase timed_runs[] = {
+	{ "no_run", {}, 0.05, false, "no run was timed" },
+	{ "one_fast_run", { 0.01 }, 0.05, true, "" },
+	{ "fastest_of_three", { 0.2, 0.01, 0.3 }, 0.05, true, "" },
+	{ "all_slow", { 0.2, 0.1 }, 0.05, false, "took 0.1 s" },
+	{ "at_the_bound", { 0.05 }, 0.05, false, "took 0.05 s" },
+};
+
+class TimedRuns : public Table<TimedRunsCase> {};
+
+TEST_P(TimedRuns, IsJudgedAgainstTheBound)
+{
+	FastestRun timed;
+	for (double seconds : row().runs)
+		timed.add(seconds);
+	EXPECT_EQ(timed.runs(), static_cast<int>(row().runs.size()));
+	EXPECT_EQ(timed.under(row().bound), row().within);
+	testing::AssertionResult result = timed.within(row().bound);
+	ASSERT_EQ(static_cast<bool>(result), row().within) << result.message();
+	EXPECT_NE(std::string(result.message()).find(row().told), std::string::npos)
+		<< "the message does not say " << row().told << ": " << result.message();
+}
+
+INSTANTIATE_HARNESS_TABLE(TimedRuns, harness_rows(timed_runs));
 
 } // namespace

@@ -16,6 +16,7 @@
  */
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
+#include "harness/fastest_run.h"
 #include "harness/table.h"
 #include "harness/terminal.h"
 #include "harness/terminal_checks.h"
@@ -292,11 +293,10 @@ protected:
 			       const std::function<void(Clock::time_point &from, double &widest_gap)> &type_key,
 			       const std::function<void()> &judge_end)
 	{
-		double fastest = -1;
-		int runs = 0;
+		FastestRun timed;
 		int untimely_runs = 0;
-		while (runs < timing_runs && !(fastest >= 0 && fastest < ends_within_seconds)) {
-			SCOPED_TRACE("run " + std::to_string(runs + 1) + ", after " + std::to_string(untimely_runs) +
+		while (timed.runs() < timing_runs && !timed.under(ends_within_seconds)) {
+			SCOPED_TRACE("run " + std::to_string(timed.runs() + 1) + ", after " + std::to_string(untimely_runs) +
 				     " typed too far apart");
 			ASSERT_NO_FATAL_FAILURE(start(program));
 			Clock::time_point from = Clock::now();
@@ -309,20 +309,15 @@ protected:
 					return;
 				continue;
 			}
-			runs++;
 			ASSERT_TRUE(comes_true(Deadline(settle_seconds), [this] { return !terminal->running(); },
 					       pausing(end_poll_seconds)))
 				<< "the wait did not end";
-			double took = seconds_since(from);
-			if (fastest < 0 || took < fastest)
-				fastest = took;
+			timed.add(seconds_since(from));
 			judge_end();
 			if (HasFailure())
 				return;
 		}
-		EXPECT_LT(fastest, ends_within_seconds)
-			<< "the fastest of " << runs << " runs ended the wait " << fastest << " s after the key's "
-			<< timed_from << " byte";
+		EXPECT_TRUE(timed.within(ends_within_seconds)) << "the wait's end, after the key's " << timed_from << " byte";
 	}
 };
 
