@@ -1,13 +1,16 @@
 /*
  * guards_test.cpp - the harness's own guards, on made-up inputs whose
  * answer is known: the comparison of terminal settings, the checks of how
- * a program ended and the fastest of a few timed runs.  Each is the one
- * check of what it guards, so a guard that lets a wrong answer through
- * passes a faulty program in every case that leans on it.  No program
- * runs here.
+ * a program ended, the fastest of a few timed runs, and the stream of
+ * signals that tells a race round raced.  Each is the one check of what
+ * it guards, so a guard that lets a wrong answer through passes a faulty
+ * program in every case that leans on it.  No program runs here.
  */
+#include "harness/deadline.h"
 #include "harness/ending.h"
 #include "harness/fastest_run.h"
+#include "harness/limits.h"
+#include "harness/signal_stream.h"
 #include "harness/table.h"
 #include "harness/terminal_settings.h"
 
@@ -172,5 +175,39 @@ TEST_P(TimedRuns, IsJudgedAgainstTheBound)
 }
 
 INSTANTIATE_HARNESS_TABLE(TimedRuns, harness_rows(timed_runs));
+
+/* A stream of signals against a program that takes this many before it has ended. */
+struct Stream {
+	const char *name;
+	int taken;
+};
+
+const Stream streams[] = {
+	{ "ended_before_the_first", 0 },
+	{ "ended_after_one", 1 },
+	{ "ended_after_many", 100 },
+};
+
+class SignalStream : public Table<Stream> {};
+
+/* As many sent as taken, and none after the first refusal. */
+TEST_P(SignalStream, CountsWhatWasSent)
+{
+	int asked = 0;
+	int sent = send_until_refused([&] { return asked++ < row().taken; }, settle_seconds);
+	EXPECT_EQ(sent, row().taken);
+	EXPECT_EQ(asked, row().taken + 1) << "the stream went on after a refusal, or stopped before it";
+}
+
+INSTANTIATE_HARNESS_TABLE(SignalStream, harness_rows(streams));
+
+/* A program that takes every signal: the stream ends when its time has passed. */
+TEST(HarnessSignalStream, EndsOnceItsTimeHasPassed)
+{
+	const double seconds = 0.01;
+	Clock::time_point start = Clock::now();
+	EXPECT_GT(send_until_refused([] { return true; }, seconds), 0);
+	EXPECT_GE(seconds_since(start), seconds);
+}
 
 } // namespace

@@ -32,6 +32,7 @@
  */
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
+#include "harness/signal_stream.h"
 #include "harness/table.h"
 #include "harness/terminal.h"
 #include "harness/text.h"
@@ -110,11 +111,7 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 		else
 			ASSERT_TRUE(terminal.send_signal(race.first_signal)) << "ended before the signal";
 		/* Nothing is sent once the program has ended and been reaped. */
-		Clock::time_point first = Clock::now();
-		bool sent = false;
-		while (terminal.send_signal(SIGCONT) && seconds_since(first) < settle_seconds)
-			sent = true;
-		if (sent)
+		if (send_until_refused([&terminal] { return terminal.send_signal(SIGCONT); }, settle_seconds) > 0)
 			raced++;
 		ASSERT_TRUE(comes_true_soon([&terminal] { return !terminal.running(); })) << "the program did not end";
 		if (race.first_signal == 0) {
