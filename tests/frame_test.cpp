@@ -56,7 +56,6 @@ TEST_P(OneEndAtTerminal, NoWait)
 	options.input = ends.input;
 	options.output = ends.output;
 	Terminal terminal(program(), options);
-	struct termios user_settings = terminal.settings();
 
 	/* Once the output is complete, the end comes within seconds. */
 	double end_seconds = settle_seconds;
@@ -83,7 +82,8 @@ TEST_P(OneEndAtTerminal, NoWait)
 		EXPECT_TRUE(same_text(visible(terminal.screen()), visible(shown)));
 	} else {
 		EXPECT_TRUE(same_text(terminal.screen(), on_screen(shown)));
-		EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "the terminal's settings were left changed";
+		EXPECT_TRUE(same_settings(terminal.settings(), terminal.user_settings()))
+			<< "the terminal's settings were left changed";
 	}
 	EXPECT_EQ(terminal.error_output(), "");
 }

@@ -48,14 +48,19 @@ protected:
 		/* Keys typed ahead are echoed before the program writes. */
 		expected_screen = options.typed_ahead + on_screen(output_of(program));
 		terminal = std::make_unique<Terminal>(program, options);
-		user_settings = terminal->settings();
-		/* A terminal as a user has it, so that each setting below is a change. */
-		ASSERT_EQ(user_settings.c_lflag & key_wait_modes, key_wait_modes);
-		ASSERT_TRUE(user_settings.c_iflag & IXON);
 		ASSERT_TRUE(terminal->read_until_screen_ends_with(expected_screen))
 			<< "the output did not come; " << same_text(terminal->screen(), expected_screen).message();
 		EXPECT_TRUE(same_text(terminal->screen(), expected_screen)) << "the whole output comes before any key";
 		ASSERT_TRUE(terminal->wait_for_key_mode()) << "no key wait";
+		/*
+		 * The user's settings, which the terminal took before the
+		 * program started; read once the wait is on, so that settings
+		 * taken any later would be the wait's and fail below.
+		 */
+		user_settings = terminal->user_settings();
+		/* A terminal as a user has it, so that each setting below is a change. */
+		ASSERT_EQ(user_settings.c_lflag & key_wait_modes, key_wait_modes);
+		ASSERT_TRUE(user_settings.c_iflag & IXON);
 		expect_key_wait_settings(terminal->settings(), user_settings);
 	}
 

@@ -99,10 +99,11 @@ TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 		TerminalOptions options;
 		options.before_start = no_leak_check_at_exit;
 		Terminal terminal(program(), options);
-		const struct termios user_settings = terminal.settings();
 		ASSERT_TRUE(terminal.read_until_screen_ends_with(expected_screen))
 			<< "the output did not come; " << same_text(terminal.screen(), expected_screen).message();
 		ASSERT_TRUE(comes_true_soon([&terminal] { return terminal.in_key_mode(); })) << "no key wait";
+		/* Taken before the program started, read once the wait is on (as AtTerminal::start does). */
+		const struct termios user_settings = terminal.user_settings();
 
 		/* Woken by the key or the SIGTERM, the program must not end before the first SIGCONT is sent. */
 		terminal.schedule_as_batch();

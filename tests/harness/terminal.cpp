@@ -42,6 +42,7 @@ Terminal::Terminal(const std::string &name, const TerminalOptions &options) : na
 		streams.output = null_output.get();
 	}
 	type_ahead(options.typed_ahead);
+	user_settings_ = settings();
 
 	StartOptions start;
 	start.ignored_signal = options.ignored_signal;

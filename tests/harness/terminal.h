@@ -79,7 +79,14 @@ public:
 	bool in_key_mode() const;
 	/* Wait until the terminal leaves canonical mode; false after settle_seconds. */
 	bool wait_for_key_mode();
+	/* The terminal's settings now. */
 	struct termios settings() const;
+	/*
+	 * The terminal's settings before the program started: the user's,
+	 * which it must leave as it found them.  Taken before fork, so that a
+	 * program quick to reach its wait cannot have changed them first.
+	 */
+	const struct termios &user_settings() const { return user_settings_; }
 	/* Bytes queued on the terminal's input and not yet read. */
 	int queued_input() const;
 	/*
@@ -144,6 +151,7 @@ private:
 	/* All the program has written on standard error so far. */
 	std::string error_;
 	std::string screen_;
+	struct termios user_settings_ {};
 	/* Last, so that a program still running is killed before its terminal closes. */
 	Child child_;
 };
