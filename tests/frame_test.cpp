@@ -11,6 +11,7 @@
  * too; the others need none.
  */
 #include "harness/expected_output.h"
+#include "harness/pseudo_terminal_case.h"
 #include "harness/run.h"
 #include "harness/table.h"
 #include "harness/terminal.h"
@@ -42,7 +43,7 @@ const HalfTerminal half_terminals[] = {
 	{ "input_from_null_device", End::null_device, End::terminal },
 };
 
-class OneEndAtTerminal : public Table<HalfTerminal> {};
+class OneEndAtTerminal : public Table<HalfTerminal, PseudoTerminalCase> {};
 
 /* The program ends by itself, with status 0, its whole output where it was sent. */
 TEST_P(OneEndAtTerminal, NoWait)

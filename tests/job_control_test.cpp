@@ -14,6 +14,7 @@
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
 #include "harness/job.h"
+#include "harness/pseudo_terminal_case.h"
 #include "harness/stand_in_shell.h"
 #include "harness/table.h"
 #include "harness/terminal_checks.h"
@@ -33,7 +34,7 @@
 namespace {
 
 /* A program as a job at a terminal, its whole output on the screen. */
-class AtJob : public testing::Test {
+class AtJob : public PseudoTerminalCase {
 protected:
 	void start(const std::string &program, const JobOptions &options)
 	{

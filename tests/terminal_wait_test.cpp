@@ -17,6 +17,7 @@
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
 #include "harness/fastest_run.h"
+#include "harness/pseudo_terminal_case.h"
 #include "harness/table.h"
 #include "harness/terminal.h"
 #include "harness/terminal_checks.h"
@@ -40,7 +41,7 @@ namespace {
  * The program at a terminal, its whole output on the screen and the
  * terminal in key mode: the state every terminal case starts from.
  */
-class AtTerminal : public testing::Test {
+class AtTerminal : public PseudoTerminalCase {
 protected:
 	void start(const std::string &program, const TerminalOptions &options = {})
 	{
@@ -405,7 +406,7 @@ const KeyCase console_keys[] = {
 	{ "enter", "\r", "" },
 };
 
-class KeyWait : public Table<KeyCase> {};
+class KeyWait : public Table<KeyCase, PseudoTerminalCase> {};
 
 TEST_P(KeyWait, OneKeyEndsItUnechoedAfterTheOutput)
 {
@@ -534,6 +535,9 @@ protected:
 	 */
 	void SetUp() override
 	{
+		AtTerminal::SetUp();
+		if (IsSkipped())
+			return;
 		if (row().how == HangUp::virtually && !Terminal::may_hang_up_virtually())
 			GTEST_SKIP() << "hanging the terminal up as vhangup does (TIOCVHANGUP) needs CAP_SYS_ADMIN, as root has";
 	}

@@ -32,6 +32,7 @@
  */
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
+#include "harness/pseudo_terminal_case.h"
 #include "harness/signal_stream.h"
 #include "harness/table.h"
 #include "harness/terminal.h"
@@ -76,7 +77,7 @@ void no_leak_check_at_exit()
 	setenv("ASAN_OPTIONS", (with + "detect_leaks=0").c_str(), 1);
 }
 
-class TerminalWaitRace : public Table<RaceCase> {};
+class TerminalWaitRace : public Table<RaceCase, PseudoTerminalCase> {};
 
 TEST_P(TerminalWaitRace, LeavesTheUserSettingsEveryTime)
 {

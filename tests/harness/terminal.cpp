@@ -293,6 +293,28 @@ bool Terminal::may_hang_up_virtually()
 	return may;
 }
 
+/*
+ * Linux opens a pseudo-terminal's master side through the devpts file
+ * system mounted on /dev/pts: without it posix_openpt fails with ENODEV
+ * (/dev/ptmx the device, nothing of devpts behind it) or ENOENT (/dev/ptmx
+ * a link to /dev/pts/ptmx, or not there).  Any other error is a fault of
+ * the run, which the terminal's own opening reports.  Asked once a
+ * process: the answer does not change while the suite runs.
+ */
+std::string Terminal::missing_pseudo_terminals()
+{
+	static const std::string missing = [] {
+		Descriptor master(posix_openpt(O_RDWR | O_NOCTTY));
+		int error = errno;
+		if (master.is_open() || (error != ENODEV && error != ENOENT))
+			return std::string();
+		return std::string("this system gives no pseudo-terminals (posix_openpt: ") + std::strerror(error) +
+		       "): the cases at a terminal need the devpts file system mounted on /dev/pts"
+		       " (mount -t devpts devpts /dev/pts)";
+	}();
+	return missing;
+}
+
 bool Terminal::running()
 {
 	return !child_.ended();

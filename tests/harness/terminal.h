@@ -124,6 +124,12 @@ public:
 	 * ordinary user's does, so that hang_up_virtually() would be refused.
 	 */
 	static bool may_hang_up_virtually();
+	/*
+	 * Empty where this system gives pseudo-terminals; where it gives none
+	 * (a chroot or a container without devpts on /dev/pts), one line that
+	 * names what is missing and how to get it.
+	 */
+	static std::string missing_pseudo_terminals();
 	bool running();
 	/* As cpu_seconds_of (process_usage.h), for the program while it runs; -1 otherwise. */
 	double cpu_seconds() { return child_.cpu_seconds(); }
