@@ -1,15 +1,17 @@
 /*
  * job_control_test.cpp - the closing key wait under a shell's job
  * control, and on terminals out of the ordinary: stopped and continued,
- * started in the background, sent a resize or a stray SIGCONT, on a
- * terminal that is not the controlling one or that is non-blocking.
+ * started in the background (in an orphaned group too), sent a resize or
+ * a stray SIGCONT, on a terminal that is not the controlling one or that
+ * is non-blocking.
  *
  * Each program runs as a shell's job (harness/job.h) at a
  * pseudo-terminal, which the program itself must talk to, so the suites'
  * names begin with Terminal, like the other cases that compare the screen
  * byte for byte.
  * Every case ends the same way: one key, not echoed and without Enter,
- * ends the run with status 0 and the user's settings back.
+ * ends the run with status 0 and the user's settings back; where no key
+ * can be read, the run ends at once, as it does.
  */
 #include "harness/deadline.h"
 #include "harness/expected_output.h"
@@ -132,6 +134,19 @@ protected:
 	{
 		job->terminal().type("x");
 		expect_the_run_ended_by_the_key();
+	}
+
+	/* With no key typed the run ends at once, never stopped: status 0, the user's settings on. */
+	void expect_run_ended_at_once()
+	{
+		Terminal &terminal = job->terminal();
+		ASSERT_TRUE(terminal.wait_for_exit()) << "the wait goes on where no key can be read, having used "
+						      << job->cpu_seconds() << " s of processor time";
+		EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
+		EXPECT_TRUE(exited_with_status_zero(terminal.ending()));
+		EXPECT_TRUE(same_settings(terminal.settings(), user_settings))
+			<< "the terminal's settings were left changed";
+		EXPECT_EQ(terminal.error_output(), "");
 	}
 
 	/* The key already typed has ended the run, as expect_key_ends_the_run() says. */
@@ -362,18 +377,32 @@ class TerminalJobReadError : public EachProgram<AtJob> {};
 TEST_P(TerminalJobReadError, EndsTheWaitWithTheUserSettings)
 {
 	ASSERT_NO_FATAL_FAILURE(start(program(), started(JobStart::background).ignoring({ SIGTTOU, SIGTTIN })));
-
-	Terminal &terminal = job->terminal();
-	ASSERT_TRUE(terminal.wait_for_exit()) << "the wait goes on after its read failed, having used "
-					      << job->cpu_seconds() << " s of processor time";
-	EXPECT_EQ(job->stop_signal(0), 0) << "the program stopped";
-	EXPECT_TRUE(exited_with_status_zero(terminal.ending()));
-	EXPECT_TRUE(same_settings(terminal.settings(), user_settings)) << "the terminal's settings were left changed";
-	EXPECT_EQ(terminal.error_output(), "");
+	expect_run_ended_at_once();
 }
 
 /* The frame is the same code in every program, and the quickest serves. */
 INSTANTIATE_PROGRAM_TABLE(TerminalJobReadError, std::vector<std::string>{ quickest_program });
+
+/*
+ * In the background in an orphaned process group, which the system
+ * does not let SIGTTOU or SIGTTIN stop, and where the terminal refuses a
+ * read: the wait goes on from the background, and ends at once, as
+ * above, neither hanging nor asking for a stop over and over.
+ */
+const JobRow orphaned_starts[] = {
+	{ "orphaned_background", started(JobStart::orphaned_background) },
+	{ "orphaned_background_sigttou_ignored", started(JobStart::orphaned_background).ignoring({ SIGTTOU }) },
+};
+
+class TerminalJobOrphaned : public Table<JobRow, AtJob> {};
+
+TEST_P(TerminalJobOrphaned, EndsTheWaitWithTheUserSettings)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
+	expect_run_ended_at_once();
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalJobOrphaned, quickest_program_with(orphaned_starts));
 
 /*
  * A terminal that is not the program's controlling one (the program in a

@@ -54,6 +54,13 @@ enum class JobStart {
 	 * system does not let SIGTSTP stop.
 	 */
 	session_leader,
+	/*
+	 * A process group of its own in the background, whose parent has
+	 * left the terminal's session, as "(program &)" leaves it once the
+	 * subshell has ended: an orphaned group, which the system lets
+	 * neither SIGTTOU nor SIGTTIN stop.
+	 */
+	orphaned_background,
 };
 
 struct JobOptions {

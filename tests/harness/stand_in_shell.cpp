@@ -94,6 +94,27 @@ void report(int reports, ShellReport::Kind kind, int value)
 	}
 }
 
+/*
+ * For an orphaned group: this process, which leads the session, hands
+ * the shell's part to a child, waits for it and ends as it ended.  The
+ * child returns, to start the program and then leave the session.
+ */
+void hand_the_shell_to_a_child(int commands, int reports)
+{
+	pid_t shell = fork();
+	if (shell < 0)
+		_exit(127);
+	if (shell == 0)
+		return;
+	close(commands);
+	close(reports);
+	int status = 0;
+	while (waitpid(shell, &status, 0) < 0)
+		if (errno != EINTR)
+			_exit(127);
+	end_as(status);
+}
+
 } // namespace
 
 /* A shell's own setting for the job it starts, then the fork. */
@@ -117,6 +138,13 @@ void start_job(const JobOptions &options, int commands, int reports)
 		struct termios editing = line_editor_settings(user_settings);
 		tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);
 	}
+	bool orphaned = options.start == JobStart::orphaned_background;
+	if (orphaned)
+		hand_the_shell_to_a_child(commands, reports);
+	/* Closed by the shell once it has left the session: the program's group is orphaned before it runs. */
+	int shell_gone[2] = { -1, -1 };
+	if (orphaned && pipe(shell_gone) != 0)
+		_exit(127);
 	pid_t program = options.start == JobStart::session_leader ? 0 : fork();
 	/* No program, nothing to signal: kill(-1) would reach every process. */
 	if (program < 0)
@@ -126,6 +154,13 @@ void start_job(const JobOptions &options, int commands, int reports)
 			report(reports, ShellReport::program_started, getpid());
 		} else if (options.start == JobStart::other_session) {
 			setsid();
+		} else if (orphaned) {
+			setpgid(0, 0);
+			close(shell_gone[1]);
+			char none = 0;
+			while (read(shell_gone[0], &none, 1) < 0 && errno == EINTR)
+				;
+			close(shell_gone[0]);
 		} else {
 			setpgid(0, 0);
 			if (options.start == JobStart::foreground)
@@ -147,6 +182,12 @@ void start_job(const JobOptions &options, int commands, int reports)
 	}
 	if (options.start != JobStart::other_session)
 		setpgid(program, program);
+	if (orphaned) {
+		/* Not a group's leader, so free to lead a session of its own. */
+		setsid();
+		close(shell_gone[0]);
+		close(shell_gone[1]);
+	}
 	report(reports, ShellReport::program_started, program);
 	act_as_shell(program, commands, reports, input, user_settings, options.line_editor);
 }

@@ -17,7 +17,9 @@ struct termios line_editor_settings(struct termios user_settings);
  * test's word on commands to start, then fork.  The child returns, to
  * become the program; this process goes on as the shell, reporting on
  * reports, and never returns.  A program that is to lead the session
- * itself has no shell: this process becomes it.
+ * itself has no shell: this process becomes it.  For an orphaned group
+ * the shell is this process's child, which leaves the session once it
+ * has made the program's group, and this process ends as it ends.
  */
 void start_job(const JobOptions &options, int commands, int reports);
 
