@@ -6,8 +6,8 @@
  *
  *  - it waits only when both ends of the program are a terminal
  *    (at_terminal), and reads the user's settings only in the
- *    foreground, never a shell's mode for its prompt
- *    (wait_for_foreground);
+ *    foreground, never a shell's mode for its prompt, also where SIGTTOU
+ *    is ignored (wait_for_foreground);
  *  - one key ends it, without Enter and without echo, and the control
  *    keys are keys like any other (wait_for_key);
  *  - a key of several bytes, an escape sequence or a character in
@@ -260,6 +260,21 @@ void discard_rest_of_key(int first)
 	}
 }
 
+/* Set by SIGCONT while wait_for_foreground has the program stopped. */
+volatile sig_atomic_t was_continued;
+
+void note_continued(int)
+{
+	was_continued = 1;
+}
+
+/* The terminal has a foreground process group, and it is not ours. */
+bool in_background()
+{
+	pid_t foreground = tcgetpgrp(STDIN_FILENO);
+	return foreground >= 0 && foreground != getpgrp();
+}
+
 /*
  * A program that comes to the wait in the background waits to be brought
  * to the foreground before it reads the user's settings: until then the
@@ -267,21 +282,42 @@ void discard_rest_of_key(int first)
  * tcdrain from a background process group is stopped with SIGTTOU, as
  * any change to the terminal is, and made again once continued, when it
  * finds the group in the foreground; it changes no setting, so nothing
- * stale is written back when it is made again.  Where SIGTTOU is ignored
- * or blocked, tcdrain goes through, and in an orphaned process group it
- * fails; either way the wait goes on from the background.  A terminal
+ * stale is written back when it is made again.
+ *
+ * Where SIGTTOU is ignored or blocked, tcdrain goes through from the
+ * background, so the group stops itself with SIGTTIN, as the system
+ * would stop its read of the key, and looks again each time it is
+ * continued.  Where no stop comes, so that no SIGCONT comes either, the
+ * wait goes on from the background: where SIGTTIN is ignored or blocked
+ * too (its read then fails at once), and in an orphaned process group,
+ * where the system discards both stops (tcdrain fails instead, and the
+ * SIGTTIN is thrown away); asking again there would spin.  A terminal
  * that is not the controlling one has no foreground group to wait for.
+ *
  * The wait's handlers are not in place yet: while the program is stopped
- * here, SIGTERM, SIGTSTP and SIGCONT act on it as on any program, and a
- * SIGCONT without fg only makes tcdrain stop it again.
+ * here, SIGTERM, SIGTSTP and SIGCONT act on it as on any program (around
+ * the SIGTTIN stop SIGCONT's handler only notes that it came), and a
+ * SIGCONT without fg only stops it again.
  */
 void wait_for_foreground()
 {
-	pid_t foreground = tcgetpgrp(STDIN_FILENO);
-	if (foreground < 0 || foreground == getpgrp())
+	if (!in_background())
 		return;
 	while (tcdrain(STDIN_FILENO) != 0 && errno == EINTR)
 		;
+	if (!in_background())
+		return;
+	struct sigaction noting {};
+	struct sigaction saved {};
+	noting.sa_handler = note_continued;
+	sigemptyset(&noting.sa_mask);
+	sigaction(SIGCONT, &noting, &saved);
+	do {
+		was_continued = 0;
+		/* To the whole group, as the system stops it for a read. */
+		kill(0, SIGTTIN);
+	} while (was_continued && in_background());
+	sigaction(SIGCONT, &saved, nullptr);
 }
 
 /* A person is there only when both ends of the program are a terminal. */

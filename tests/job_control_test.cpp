@@ -279,15 +279,14 @@ TEST_P(TerminalJobStopKey, TakesTheKeyTypedWhileStopped)
 INSTANTIATE_PROGRAM_TABLE(TerminalJobStopKey, all_programs);
 
 /*
- * Started in the background, the program is stopped by the system
- * when it sets the terminal, then brought back by fg.  The terminal's
- * tostop is off: the output comes, and the program stops as it comes
- * to the wait, before it changes the terminal.
+ * Started in the background, the program stops as it comes to the wait,
+ * before it reads or changes the terminal's settings, then is brought
+ * back by fg.  The terminal's tostop is off: the output comes first.
  */
 struct BackgroundStart {
 	const char *name;
 	JobOptions options;
-	int stop_signal;	/* the system's */
+	int stop_signal;	/* the stop as it comes to the wait */
 	WhileStopped while_stopped;
 };
 
@@ -297,12 +296,16 @@ const BackgroundStart background_starts[] = {
 	{ "started_in_background_at_line_editor", started(JobStart::background).at_line_editor(), SIGTTOU,
 	  WhileStopped::line_editor_settings },
 	/*
-	 * With SIGTTOU ignored nothing stops the program before its key
-	 * read, which the system stops with SIGTTIN: the wait waits from the
-	 * background, neither hanging nor looping before it.
+	 * With SIGTTOU ignored the system cannot stop the program for a
+	 * change of the terminal: it stops itself with SIGTTIN, as its read
+	 * would be stopped, before it reads the settings, which are still
+	 * the line editor's where the shell has one.
 	 */
 	{ "started_in_background_sigttou_ignored", started(JobStart::background).ignoring({ SIGTTOU }), SIGTTIN,
-	  WhileStopped::wait_settings },
+	  WhileStopped::user_settings },
+	{ "started_in_background_sigttou_ignored_at_line_editor",
+	  started(JobStart::background).ignoring({ SIGTTOU }).at_line_editor(), SIGTTIN,
+	  WhileStopped::line_editor_settings },
 };
 
 class TerminalJobBackground : public Table<BackgroundStart, AtStoppedJob> {};
