@@ -321,6 +321,26 @@ TEST_P(TerminalJobBackground, WaitsForOneKeyWhenBroughtToTheForeground)
 INSTANTIATE_PROGRAM_TABLE(TerminalJobBackground, every_program_with(background_starts));
 
 /*
+ * A SIGCONT without fg, as from kill -CONT, to a program that came to the
+ * wait in the background and stopped there: it stops again, as it did,
+ * with the terminal's settings as they were, and waits only after fg.
+ * The frame is the same code in every program, and the quickest serves.
+ */
+class TerminalJobContinuedInBackground : public Table<BackgroundStart, AtStoppedJob> {};
+
+TEST_P(TerminalJobContinuedInBackground, StopsAgainUntilFg)
+{
+	ASSERT_NO_FATAL_FAILURE(start(program(), row().options));
+	ASSERT_NO_FATAL_FAILURE(expect_stopped(row().stop_signal, row().while_stopped));
+
+	ASSERT_TRUE(job->send_signal(SIGCONT)) << "the stand-in shell did not confirm the signal sent";
+	ASSERT_NO_FATAL_FAILURE(expect_stopped(row().stop_signal, row().while_stopped));
+	expect_waiting_again_after_fg();
+}
+
+INSTANTIATE_PROGRAM_TABLE(TerminalJobContinuedInBackground, quickest_program_with(background_starts));
+
+/*
  * A signal that must leave the wait as it is: a window resize, a SIGCONT
  * with no stop before it, a SIGTSTP ignored at start, as a shell without
  * job control leaves it, and a SIGTSTP that cannot stop the program.
