@@ -2,7 +2,7 @@
 # Sourced by each step of .ci/run: what the steps share.  A step runs from
 # the top of the checkout, stops at the first failure, and leaves nothing
 # behind but its build folders.
-set -euo pipefail
+set -eEuo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # The steps build as a maker who does not set SOURCE_DATE_EPOCH: each
@@ -10,7 +10,31 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 unset SOURCE_DATE_EPOCH
 
 step() { printf '\n==== %s\n' "$*"; }
-fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
+
+# A step that fails ends in one line "FAILED: ...", which says why, and
+# with said_status, which says that the line was said: a step that runs
+# another, or a subshell of its own, adds none of its own then.  fail
+# WHAT says it, to standard error, so that a judge called in a command
+# substitution is heard too.
+said_status=97
+fail() { printf 'FAILED: %s\n' "$*" >&2; exit "$said_status"; }
+# on_error, the ERR trap (set -E gives it to the functions and subshells
+# too): a command that fails where the step does not test it ends the
+# step, saying the command, its status and where it stood: its script's
+# line and each function it was in, with the line that called it.  In a
+# command substitution bash clears set -e, so there its commands go on
+# as they always did, and the substitution's own end is what counts.
+on_error() {
+  local status=$? where i
+  [[ $- == *e* ]] || return "$status"
+  [ "$status" != "$said_status" ] || exit "$said_status"
+  where="${BASH_SOURCE[1]}:${BASH_LINENO[0]}"
+  for ((i = 1; i < ${#FUNCNAME[@]} - 1; i++)); do
+    where+=", in ${FUNCNAME[i]} called at ${BASH_SOURCE[i + 1]}:${BASH_LINENO[i]}"
+  done
+  fail "${BASH_COMMAND//$'\n'/ } ended with status $status, at $where"
+}
+trap on_error ERR
 
 # at_exit COMMAND: run COMMAND on the step's way out, however it ends;
 # the hooks run last first, each whatever the one before did, and the
@@ -72,6 +96,15 @@ docs_section() {
   docs_tree=$scratch/docs/$name.tree
   docs_log=$scratch/docs/$name.log
   docs_launched=$scratch/docs/$name.launched
+}
+
+# needs_checkout: the step clones the source, or reads its commits or
+# the files it tracks, so it needs a git checkout whose top is this
+# folder; in an export of the source without git's folder it says so at
+# its start, before any of its work.
+needs_checkout() {
+  [ "$(git rev-parse --show-toplevel 2>/dev/null)" -ef . ] ||
+    fail "${0#./} needs a git checkout of the source, and $PWD is none (it has no .git)"
 }
 
 # configure_facts FOLDER: configure a build with the tests off in FOLDER,
