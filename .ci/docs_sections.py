@@ -225,4 +225,5 @@ def main():
         file.writelines(runs)
 
 
-main()
+if __name__ == "__main__":
+    main()
