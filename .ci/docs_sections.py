@@ -42,6 +42,8 @@ class Section:
         self.after = None
         self.by_hand = False
         self.commands = []
+        # The section's first mark, while nothing but marks came after it.
+        self.mark = None
 
 
 def text_of(inline):
@@ -93,8 +95,17 @@ def read_page(page):
         print(f"{page}:{token.map[0] + 1}: {what}", file=sys.stderr)
         faults += 1
 
+    def is_mark(token):
+        return token.type == "html_block" and "docs-check" in token.content
+
     for index, token in enumerate(tokens):
         section = sections[-1] if sections else None
+        # The marks close their section, so that its reader meets its
+        # text first, also in a terminal, where a comment shows as it is.
+        if section is not None and section.mark is not None and token.map is not None \
+                and token.type != "heading_open" and not is_mark(token):
+            fault(section.mark, "a docs-check comment before its section's text: it goes last")
+            section.mark = None
         if token.type == "heading_open":
             heading = text_of(tokens[index + 1])
             sections.append(Section(page, len(sections) + 1, anchor_of(heading, taken), heading))
@@ -116,7 +127,9 @@ def read_page(page):
                     fault(token, "a command ends in \\ at the end of its block")
                 else:
                     section.commands += commands
-        elif token.type == "html_block" and "docs-check" in token.content:
+        elif is_mark(token):
+            if section is not None and section.mark is None:
+                section.mark = token
             mark = re.fullmatch(r"<!-- docs-check: (.*) -->", token.content.strip())
             words = mark.group(1).split() if mark else []
             if section is None:

@@ -20,29 +20,29 @@ AFTER_AND_BY_HAND = """# A made-up page
 
 ## Build
 
-<!-- docs-check: from clone tarball -->
-
 ```sh
 echo build
 ```
 
-## Test
+<!-- docs-check: from clone tarball -->
 
-<!-- docs-check: after #build -->
+## Test
 
 ```sh
 echo test
 ```
 
-## Install
-
 <!-- docs-check: after #build -->
 
-<!-- docs-check: by hand -->
+## Install
 
 ```sh
 echo install
 ```
+
+<!-- docs-check: after #build -->
+
+<!-- docs-check: by hand -->
 """
 
 # Build, and only a section done by hand after it.
@@ -56,13 +56,13 @@ echo build
 
 ## Install
 
-<!-- docs-check: after #build -->
-
-<!-- docs-check: by hand -->
-
 ```sh
 echo install
 ```
+
+<!-- docs-check: after #build -->
+
+<!-- docs-check: by hand -->
 """
 
 
