@@ -10,7 +10,8 @@
 # the Debian changelog, gzipped, in share/doc/arithmetic-recreations; the
 # package is a Debian one, arithmetic-recreations_VERSION_ARCH.deb (the deb
 # preset's package step), whose description lists each program by the
-# NAME line of its manual page.
+# NAME line of its manual page, and whose ar archive cmake/DebArchive.cmake
+# writes again, with fixed modes and Installed-Size counted from its files.
 #
 # Every file of either package carries the source's time (SOURCE_DATE,
 # from cmake/SourceDate.cmake), so that two builds of one commit give the
@@ -98,5 +99,6 @@ ${licence_terms}
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_STRIP_FILES ON)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebArchive.cmake)
 endif()
 include(CPack)
