@@ -421,6 +421,30 @@ depends_as_needed() {
   echo "Depends: $depends; dpkg-shlibdeps finds the same for the programs"
 }
 
+# archive_as_dpkg_makes DEB: the Debian package's ar members are
+# rw-r--r--, whatever the umask of its build, and its Installed-Size is
+# what dpkg-gencontrol counts from its files (each file's size in KiB
+# rounded up, 1 for each folder), not what the build's file system gives
+# its folders.
+archive_as_dpkg_makes() {
+  local package=$1 unpacked modes counted size
+  modes=$(ar tv "$package" | awk '$1 != "rw-r--r--"')
+  [ -z "$modes" ] || fail "members of $package are not rw-r--r--:
+$modes"
+  unpacked=$(mktemp -d "$scratch/installed-size.XXXXXX")
+  mkdir "$unpacked/debian"
+  printf '%s\n' "Source: $project" "Maintainer: CI <ci@localhost>" "" "Package: $project" "Architecture: any" \
+    "Description: counted" " counted" >"$unpacked/debian/control"
+  printf '%s (1.0) unstable; urgency=medium\n\n  * Counted.\n\n -- CI <ci@localhost>  %s\n' \
+    "$project" "$(date -R -d @0)" >"$unpacked/debian/changelog"
+  dpkg-deb -x "$package" "$unpacked/package"
+  counted=$(cd "$unpacked" && dpkg-gencontrol -p"$project" -Ppackage -O 2>/dev/null | sed -n 's/^Installed-Size: //p')
+  [ -n "$counted" ] || fail "dpkg-gencontrol counts no Installed-Size for the files of $package"
+  size=$(dpkg-deb -f "$package" Installed-Size)
+  [ "$size" = "$counted" ] || fail "$package has Installed-Size: $size; dpkg-gencontrol counts $counted from its files"
+  echo "members rw-r--r--; Installed-Size: $size, as dpkg-gencontrol counts it"
+}
+
 # check_package DEB ARCHITECTURE: the Debian package's architecture, its
 # files and folders, its Depends line, and lintian's word on it.
 check_package() {
@@ -447,6 +471,7 @@ $expected"
   fi
   echo "$package holds the programs ($programs), their pages, the copyright and the changelog"
   depends_as_needed "$package"
+  archive_as_dpkg_makes "$package"
   # Info tags shown too, so that a hardening tag of any level is seen.
   # (lintian says it should not run as root; the package is what it judges.)
   local tags
