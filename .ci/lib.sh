@@ -62,6 +62,11 @@ zig_prefix=/opt/zig-$zig_version
 zig_dir=$zig_prefix/node_modules/$zig_package
 PATH=$zig_dir:$PATH
 
+# The locale that .ci/reprotest's experiment builds in, one that sorts
+# and formats otherwise than C; .ci/install makes it.
+# shellcheck disable=SC2034 # read by .ci/install and .ci/reprotest
+reprotest_locale=et_EE.UTF-8
+
 # The docs' sections that build what a step judges (macOS, musl, one
 # architecture under qemu, Windows, the newest CMake, the release): that
 # step runs the section in a fresh system by docs_section, as the docs
