@@ -1,6 +1,7 @@
 /*
  * run.cpp - start a program on pipes, files or devices, read its pipes as
- * it writes, and wait for its end or its time limit.
+ * it writes, and wait for its end or its time limit; start it a second
+ * time when its launcher ended it before it wrote a byte.
  */
 #include "run.h"
 
@@ -9,6 +10,7 @@
 #include "text.h"
 
 #include <csignal>
+#include <iostream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -98,9 +100,33 @@ bool ends_in_time(Child &child, const Deadline &deadline)
 	return false;
 }
 
-} // namespace
+/*
+ * Said, after the program's name, when a program is started a second
+ * time; CI's judges of the suite's record know the line, and allow it
+ * only under Wine.
+ */
+const char second_start[] = "started again: it ended under its launcher without writing a byte";
 
-RunResult run_program(const std::string &name, const RunOptions &options)
+/*
+ * Wine now and then ends a program it has just started, before the
+ * program writes a byte, with status 0 or 1 (when the server of its
+ * prefix is ended under it, as another run of the suite in the same
+ * prefix does as it starts).  That is told from the program's own doing
+ * by what the harness sees: every program writes its output on every
+ * run whose output the harness reads (a pipe or a file), whatever its
+ * input and its arguments, so a run there that ended without a byte on
+ * standard output or standard error is not one that the program made.
+ * A program that wrote anything, or was ended by a signal or the time
+ * limit, ran: its run is judged as it is.
+ */
+bool lost_at_start(const RunOptions &options, const std::string &out_bytes, const RunResult &run)
+{
+	bool output_read = options.output == Output::pipe || options.output == Output::file;
+	return !launcher_words().empty() && output_read && out_bytes.empty() && run.err.empty() && !run.timed_out &&
+	       run.ending.exited;
+}
+
+RunResult run_once(const std::string &name, const RunOptions &options, bool &lost)
 {
 	Descriptor input = open_input(options);
 	OutputEnds output = open_output(options.output);
@@ -120,11 +146,26 @@ RunResult run_program(const std::string &name, const RunOptions &options)
 
 	if (options.output == Output::file)
 		out_bytes = contents(output.capture.get());
+	lost = lost_at_start(options, out_bytes, result);
 	result.out = output_text(out_bytes);
 	/* The write end is closed: what the program left reads to end of file. */
 	if (options.input == Input::pipe_with_data) {
 		set_non_blocking(input.get());
 		read_ready(input.get(), result.unread);
+	}
+	return result;
+}
+
+} // namespace
+
+/* Once more, and once only, for a start the launcher lost. */
+RunResult run_program(const std::string &name, const RunOptions &options)
+{
+	bool lost = false;
+	RunResult result = run_once(name, options, lost);
+	if (lost) {
+		std::cerr << name << " (exit status " << result.ending.exit_status << "): " << second_start << "\n";
+		result = run_once(name, options, lost);
 	}
 	show_error_output(name, result.err);
 	return result;
