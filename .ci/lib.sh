@@ -183,89 +183,89 @@ native_suite() {
   cmake --preset default >/dev/null && cmake --build --preset default
 }
 
-# suite_cases PRESET: the names of the cases the test preset PRESET runs,
-# one a line, sorted.
-suite_cases() {
-  ctest --preset "$1" -N | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p' | sort
+# ctest_records ARG...: CI's judges of a suite's run, read from ctest's
+# own records of it, the JSON of its listing and the JUnit of its run
+# (see ctest_records.py, which the self-test step tries first).
+ctest_records() {
+  "$(dirname "${BASH_SOURCE[0]}")/ctest_records.py" "$@"
 }
 
-# every_case_passes WHERE COMMAND...: run the native suite's cases by
-# COMMAND, and fail unless every one of them ran and passed, none skipped.
+# suite_record FOLDER PRESET: the record that a run of the test preset
+# PRESET writes in the build folder FOLDER, the JUnit file that the base
+# of the test presets names (cmake/BasePresets.json).
+suite_record() {
+  local file
+  file=$(sed -nE 's/.*"outputJUnitFile": "([^"]+)".*/\1/p' cmake/BasePresets.json)
+  [ "$(wc -w <<<"$file")" = 1 ] || fail "cmake/BasePresets.json names no one outputJUnitFile: $file"
+  # shellcheck disable=SC2016 # the preset's macro, as the preset writes it
+  printf '%s\n' "$1/${file//'${presetName}'/$2}"
+}
+
+# suite_cases PRESET: the names of the cases the test preset PRESET runs,
+# one a line, sorted, from ctest's listing of them.  The listing writes
+# a JUnit record too, which is sent out of the way, never to the run's.
+suite_cases() {
+  ctest --preset "$1" --show-only=json-v1 --output-junit "$scratch/listing.xml" | ctest_records cases -
+}
+
+# every_case_passes WHERE RECORD COMMAND...: run the native suite's cases
+# by COMMAND, which writes ctest's record of the run in RECORD, and fail
+# unless every one of them ran and passed, none skipped.
 every_case_passes() {
-  local where=$1
-  shift
+  local where=$1 record=$2
+  shift 2
   # Listed once for a step, however many suites it runs.
   native_cases=${native_cases:-$(suite_cases default)}
-  suite_passes "$where" "$native_cases" "" "$@"
+  suite_passes "$where" "$native_cases" "" "$record" "$@"
 }
 
-# suite_passes WHERE CASES SKIPPED COMMAND...: run a suite by COMMAND, show
-# its summary, and fail if it fails, or if the cases it ran are not
-# exactly CASES, or the ones it skipped (or did not run for another
-# reason) not exactly SKIPPED (both lists one name a line, sorted).  The
-# log stays in suite_log, for a step's own judges.
+# suite_passes WHERE CASES SKIPPED RECORD COMMAND...: run a suite by
+# COMMAND, which writes ctest's record of the run in RECORD, show its
+# summary, and fail if it fails, or if the cases it ran are not exactly
+# CASES, or the ones it skipped (or did not run for another reason) not
+# exactly SKIPPED (both lists one name a line, sorted).
 suite_passes() {
-  local where=$1 cases=$2 skipped=$3
-  shift 3
-  suite_runs "$where" "$@"
-  judge_suite "$where" "$suite_log" "$cases" "$skipped"
+  local where=$1 cases=$2 skipped=$3 record=$4
+  shift 4
+  suite_runs "$where" "$record" "$@"
+  judge_suite "$where" "$record" "$cases" "$skipped"
 }
 
-# suite_runs WHERE COMMAND...: run a suite by COMMAND, show its summary,
-# fail if it fails, and keep its log in suite_log, for judge_suite and a
-# step's own judges.
+# suite_runs WHERE RECORD COMMAND...: run a suite by COMMAND, show its
+# summary, and fail if it fails.  A record left in RECORD by an earlier
+# run goes first, so that it is never judged for this one.
 suite_runs() {
-  local where=$1 log
-  shift
+  local where=$1 record=$2 log
+  shift 2
+  rm -f "$record"
   log=$("$@" 2>&1) || { printf '%s\n' "$log" | tail -n 60; fail "the suite $where"; }
-  suite_log=$log
   printf '%s\n' "$log" | tail -n 3
 }
 
-# skipped_for REASON RECORD: the cases that ctest's RECORD of a run
-# (Testing/Temporary/LastTest.log) shows skipped by GoogleTest with a
-# message that begins with REASON, one a line, sorted.  A step that
-# allows a skip for one reason alone judges its suite's skips by these.
+# skipped_for REASON RECORD: the cases that ctest's RECORD of a run shows
+# skipped by GoogleTest with a message that begins with REASON, one a
+# line, sorted.  A step that allows a skip for one reason alone judges
+# its suite's skips by these.
 skipped_for() {
-  [ -f "$2" ] || fail "no record of the suite's run in $2"
-  awk -v reason="$1" '
-    $2 == "Test:" { name = $3 }
-    / Skipped$/ { getline; if (index($0, reason) == 1) print name }' "$2" | sort -u
+  ctest_records skipped-for "$1" "$2"
 }
 
-# cases_within WHERE SECONDS LOG: no case of the ctest LOG took longer
-# than SECONDS.
+# cases_within WHERE SECONDS RECORD: no case of ctest's RECORD of a run
+# took longer than SECONDS.
 cases_within() {
-  local where=$1 seconds=$2 log=$3 slow
-  slow=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' <<<"$log" |
-           awk -v limit="$seconds" '$1 > limit')
-  [ -z "$slow" ] || fail "cases of the suite $where took longer than $seconds s (seconds, case):
-$slow"
-  echo "every case of the suite $where took $seconds s at most"
+  ctest_records within "$2" "$3" --where "$1"
 }
 
-# judge_suite WHERE LOG CASES SKIPPED: judge a ctest LOG as suite_passes
-# does.  ctest marks the line of each case that did not pass ("***Failed",
-# "***Skipped", "***Not Run", ...).  A suite that gives a failing case a
-# second run (the wine test preset) logs that run on a line of its own,
-# without the count before it; where the caller sets second_runs_allowed,
-# a case that failed and then passed on its second run passes, and is
-# named here.
+# judge_suite WHERE RECORD CASES SKIPPED: judge ctest's RECORD of a run
+# as suite_passes does.  Where the caller sets second_runs_allowed, a
+# case whose program the harness started a second time, since the
+# launcher had ended it at once with not a byte written, passes if it
+# passed then, and is named; anywhere else it fails.
 judge_suite() {
-  local where=$1 log=$2 cases=$3 skipped=$4 ran not_run passed_again
-  ran=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*/\1/p' <<<"$log" | sort)
-  [ "$ran" = "$cases" ] || fail "the suite $where ran other cases than expected (< expected, > ran):
-$(diff <(printf '%s\n' "$cases") <(printf '%s\n' "$ran") | grep '^[<>]' | head -n 20)"
-  not_run=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*\*\*\*.*/\1/p' <<<"$log" | sort)
-  if [ -n "${second_runs_allowed:-}" ]; then
-    passed_again=$(sed -nE 's/^ +Test +#[0-9]+: ([^ ]+) [ .]+Passed .*/\1/p' <<<"$log" | sort -u)
-    if [ -n "$passed_again" ]; then
-      echo "failed, then passed on a second run, the suite $where: ${passed_again//$'\n'/ }"
-      not_run=$(comm -23 <(printf '%s\n' "$not_run") <(printf '%s\n' "$passed_again"))
-    fi
-  fi
-  [ "$not_run" = "$skipped" ] || fail "the suite $where failed, skipped or did not run (< allowed, > seen):
-$(diff <(printf '%s\n' "$skipped") <(printf '%s\n' "$not_run") | grep '^[<>]' | head -n 20)"
+  local where=$1 record=$2 cases=$3 skipped=$4 second_runs=()
+  [ -z "${second_runs_allowed:-}" ] || second_runs=(--second-runs)
+  ctest_records judge "$record" --where "$where" --cases <(printf '%s\n' "$cases") \
+    --skipped <(printf '%s\n' "$skipped") "${second_runs[@]}"
 }
 
 # programs_launched LOG DIR [SUFFIX]: the suite's record of the programs
