@@ -18,6 +18,15 @@
 # still running (left by wineboot --init, or started by hand) is ended
 # first (-k) and waited out (-w): Wine's services can keep even a -p0
 # server alive long past its time, so it cannot simply be waited for.
+# A server that another run of the suite holds, side by side with this
+# one in the same prefix, is never ended: ended so under its programs,
+# Wine ends each program it has just started before it writes a byte,
+# and the other run's cases fail by the dozen.  "hold" names its run
+# (its LOG, in its build folder) in the prefix's file held-for-a-suite,
+# as one step under a lock (the file held-for-a-suite.lock beside it,
+# which stays), and fails, saying so, where another run is
+# named there and its server still runs; "release" ends only the server
+# of its own run.
 # Their output goes to the files LOG.out and LOG.err, never to CTest's
 # pipes: Wine's services live as long as the server, and would hold a
 # pipe open, and the test with it, for as long.
@@ -34,6 +43,26 @@ if(server STREQUAL "")
 endif()
 separate_arguments(launcher UNIX_COMMAND "$ENV{PROGRAM_LAUNCHER}")
 set(log "${LOG}")
+if(NOT "$ENV{WINEPREFIX}" STREQUAL "")
+  set(prefix "$ENV{WINEPREFIX}")
+else()
+  set(prefix "$ENV{HOME}/.wine")
+endif()
+set(holder "${prefix}/held-for-a-suite")
+
+# other_run: the run that the prefix names as holding its server, if
+# another than this one.
+function(read_holder)
+  set(other_run "")
+  if(EXISTS "${holder}")
+    file(READ "${holder}" other_run)
+    string(STRIP "${other_run}" other_run)
+    if(other_run STREQUAL log)
+      set(other_run "")
+    endif()
+  endif()
+  set(other_run "${other_run}" PARENT_SCOPE)
+endfunction()
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_FILE "${log}.out" ERROR_FILE "${log}.err")
@@ -43,15 +72,33 @@ function(run what)
 endfunction()
 
 if(action STREQUAL "release")
+  read_holder()
+  if(NOT other_run STREQUAL "")
+    message(STATUS "${server} left to the run that holds it: ${other_run}")
+    return()
+  endif()
   run(kill ${server} -k)
   run(wait ${server} -w)
+  file(REMOVE "${holder}")
   message(STATUS "${server} ended")
   return()
 endif()
 
+# The lock is held until this script ends, once its run is named.
+if(EXISTS "${prefix}")
+  file(LOCK "${holder}.lock" GUARD PROCESS TIMEOUT 60)
+endif()
+read_holder()
+
 # wineserver refuses, with status 2, while a server of the prefix runs.
 run(start ${server} -p)
 if(start_result EQUAL 2)
+  if(NOT other_run STREQUAL "")
+    message(FATAL_ERROR "the ${server} of ${prefix} is held by another run of the suite, beside this one: "
+                        "${other_run}.  Ended, it would end that run's programs as they start.  Run one suite "
+                        "at a time in a prefix, or give each its own (WINEPREFIX); with no other run going, "
+                        "end it (${server} -k) and remove ${holder}")
+  endif()
   message(STATUS "Ending the ${server} already running")
   run(kill ${server} -k)
   run(wait ${server} -w)
@@ -73,4 +120,5 @@ endforeach()
 if(NOT boot_result EQUAL 0)
   message(FATAL_ERROR "${launcher} wineboot failed three times")
 endif()
+file(WRITE "${holder}" "${log}\n")
 message(STATUS "${server} held for the run, Wine's services up")

@@ -109,9 +109,9 @@ const char second_start[] = "started again: it ended under its launcher without 
 
 /*
  * Wine now and then ends a program it has just started, before the
- * program writes a byte, with status 0 or 1 (when the server of its
- * prefix is ended under it, as another run of the suite in the same
- * prefix does as it starts).  That is told from the program's own doing
+ * program writes a byte, with status 0 or 1 (as when the server of its
+ * prefix is ended under it, which launcher_server.cmake no longer does
+ * to another run's).  That is told from the program's own doing
  * by what the harness sees: every program writes its output on every
  * run whose output the harness reads (a pipe or a file), whatever its
  * input and its arguments, so a run there that ended without a byte on
