@@ -3,6 +3,10 @@
 # bytes and libraries and its manual pages' dates, and the clones that
 # build a commit again to compare with.
 
+# What it takes from lib.sh, which sets it first (the facts but where
+# there is no CMake yet).
+: "${scratch:?}" "${native_bin:?}" "${programs-}"
+
 # same_bytes FIRST SECOND: FIRST and SECOND, one file as two builds made
 # it, have the same bytes.  Two names of one file agree whatever a build
 # stamps into it, so that fails too.

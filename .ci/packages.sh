@@ -2,6 +2,10 @@
 # Sourced by lib.sh: the judges of a Debian package, its files and
 # modes, its Depends line, its archive and Installed-Size, and lintian.
 
+# What it takes from lib.sh, which sets it first (the facts but where
+# there is no CMake yet).
+: "${scratch:?}" "${programs-}" "${project-}"
+
 # depends_as_needed DEB: the Debian package's Depends line is what
 # dpkg-shlibdeps finds its programs (in usr/games) need: the C library
 # from the version whose symbols they use.  A bare "libc6" would install

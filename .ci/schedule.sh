@@ -6,6 +6,9 @@
 # The first step that fails ends the run, naming it, after the table.
 # On the way out, whatever still runs beside is ended.
 
+# What it takes from lib.sh, which sets it first.
+: "${scratch:?}"
+
 # ci_step LABEL COMMAND...: run one step, and print its wall time and its
 # processor time when it ends; the first that fails ends the run, naming
 # it, after the table.  The processor time is all its processes', on

@@ -3,6 +3,9 @@
 # fresh system by .ci/docs, and the script and the runs side by side
 # that .ci/docs makes of them.
 
+# What it takes from lib.sh, which sets it first.
+: "${scratch:?}"
+
 # The docs' sections that build what a step judges (macOS, musl, one
 # architecture under qemu, Windows, the newest CMake, the release): that
 # step runs the section in a fresh system by docs_section, as the docs

@@ -3,6 +3,10 @@
 # records of it (the JSON of its listing, the JUnit of its run), and of
 # the programs it launched.
 
+# What it takes from lib.sh, which sets it first (the facts but where
+# there is no CMake yet).
+: "${scratch:?}" "${programs-}"
+
 # ctest_records ARG...: CI's judges of a suite's run, read from ctest's
 # own records of it, the JSON of its listing and the JUnit of its run
 # (see ctest_records.py, which the self-test step tries first).
