@@ -199,10 +199,16 @@ def run(arguments: Sequence[str], out: TextIO) -> None:
 
 
 def main() -> NoReturn:
+    """Judge, and exit 1 after one line "FAILED: ..." on standard error
+    where the judgement fails or the judge itself breaks, so that the
+    line is heard where a step reads the judge's answer into a variable."""
     try:
         run(sys.argv[1:], sys.stdout)
     except Failed as failure:
-        print(f"FAILED: {failure.what}", *failure.lines, sep="\n", flush=True)
+        print(f"FAILED: {failure.what}", *failure.lines, sep="\n", file=sys.stderr, flush=True)
+        sys.exit(1)
+    except Exception as broken:
+        print(f"FAILED: ctest_records.py broke: {broken!r}", file=sys.stderr, flush=True)
         sys.exit(1)
     sys.exit(0)
 

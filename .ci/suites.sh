@@ -5,13 +5,22 @@
 
 # What it takes from lib.sh, which sets it first (the facts but where
 # there is no CMake yet).
-: "${scratch:?}" "${programs-}"
+: "${scratch:?}" "${programs-}" "${said_status:?}"
 
 # ctest_records ARG...: CI's judges of a suite's run, read from ctest's
 # own records of it, the JSON of its listing and the JUnit of its run
-# (see ctest_records.py, which the self-test step tries first).
+# (see ctest_records.py, which the self-test step tries first).  Its
+# status 1 comes after its own FAILED line, so the step ends with
+# said_status, adding none; any other failure (its arguments refused) is
+# said here.
 ctest_records() {
-  "$(dirname "${BASH_SOURCE[0]}")/ctest_records.py" "$@"
+  local status=0
+  "$(dirname "${BASH_SOURCE[0]}")/ctest_records.py" "$@" || status=$?
+  case $status in
+    0) ;;
+    1) exit "$said_status" ;;
+    *) fail "ctest_records.py $1 ended with status $status" ;;
+  esac
 }
 
 # suite_record FOLDER PRESET: the record that a run of the test preset
