@@ -96,7 +96,11 @@ def listed_cases(text: str) -> List[str]:
         raise Failed(f"ctest's listing is no JSON: {error}")
     if not isinstance(listing, dict) or listing.get("kind") != "ctestInfo":
         raise Failed("ctest's listing is not its ctestInfo")
-    return sorted(str(test["name"]) for test in listing.get("tests", []))
+    names = sorted(str(test["name"]) for test in listing.get("tests", []))
+    if not names:
+        # A listing of no case would let a judge pass a record of none.
+        raise Failed("ctest's listing holds no case")
+    return names
 
 
 def recorded_cases(text: str) -> Dict[str, Case]:

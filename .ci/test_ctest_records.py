@@ -163,7 +163,9 @@ class TheListing(unittest.TestCase):
         self.assertEqual(ctest_records.listed_cases(json.dumps(listing)), CASES)
 
     def test_fails_what_is_no_listing(self) -> None:
-        for text in ["Test project /made/up\n  Test #1: Suite.First\n", json.dumps({"tests": []})]:
+        empty = {"kind": "ctestInfo", "version": {"major": 1, "minor": 0}, "tests": []}
+        for text in ["Test project /made/up\n  Test #1: Suite.First\n", json.dumps({"tests": []}),
+                     json.dumps(empty)]:
             with self.subTest(text=text), self.assertRaises(Failed):
                 ctest_records.listed_cases(text)
 
