@@ -15,10 +15,11 @@
 #
 # The members keep their order, their names, their owner (0) and their
 # time (SOURCE_DATE_EPOCH, which CPack's project config file sets); the
-# data member keeps its bytes, and the control member its two files, their
-# modes, owner and time, with the one line changed.  The control member is
-# packed again by GNU tar, whose owner, mode and time are set here, and
-# gzip -9n, which stores no name and no time.
+# data member keeps its bytes, and the control member its two files
+# (mode 0644, owner root, the same time), with the one line changed; a
+# control member with other files is refused, not packed without them.
+# The control member is packed again by GNU tar, whose owner, mode and
+# time are set here, and gzip -9n, which stores no name and no time.
 find_program(TAR_EXECUTABLE tar REQUIRED)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(time $ENV{SOURCE_DATE_EPOCH})
@@ -113,7 +114,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   string(REGEX REPLACE "(^|\n)Installed-Size: [0-9]+\n" "\\1Installed-Size: ${kib}\n" control "${control}")
   file(WRITE ${work}/control/control "${control}")
 
-  # The control member's files in CPack's order, md5sums first.
+  # The control member's files in CPack's order, md5sums first: these
+  # two and no others, for a maintainer script would be lost.
+  file(GLOB control_files RELATIVE ${work}/control ${work}/control/*)
+  list(SORT control_files)
+  if(NOT control_files STREQUAL "control;md5sums")
+    message(FATAL_ERROR "${package}'s control member holds ${control_files}, not control and md5sums alone")
+  endif()
   execute_process(COMMAND ${TAR_EXECUTABLE} --format=gnu --owner=root:0 --group=root:0 --mode=0644
                           --mtime=@${time} -cf - ./md5sums ./control
                   COMMAND ${GZIP_EXECUTABLE} -9n
