@@ -109,10 +109,10 @@ const char second_start[] = "started again: it ended under its launcher without 
 
 /*
  * Wine now and then ends a program it has just started, before the
- * program writes a byte, with status 0 or 1 (as when the server of its
- * prefix is ended under it, which launcher_server.cmake no longer does
- * to another run's).  That is told from the program's own doing
- * by what the harness sees: every program writes its output on every
+ * program writes a byte, with status 0 or 1 as seen so far (as when the
+ * server of its prefix is ended under it, which launcher_server.cmake no
+ * longer does to another run's), so any status is taken.  That is told
+ * from the program's own doing by what the harness sees: every program writes its output on every
  * run whose output the harness reads (a pipe or a file), whatever its
  * input and its arguments, so a run there that ended without a byte on
  * standard output or standard error is not one that the program made.
