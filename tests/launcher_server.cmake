@@ -71,6 +71,12 @@ function(run what)
   set(${what}_said "${said}" PARENT_SCOPE)
 endfunction()
 
+# The lock is held until this script ends: a hold that names its run,
+# and a release that reads the name and removes it, go one at a time.
+if(EXISTS "${prefix}")
+  file(LOCK "${holder}.lock" GUARD PROCESS TIMEOUT 60)
+endif()
+
 if(action STREQUAL "release")
   read_holder()
   if(NOT other_run STREQUAL "")
@@ -84,10 +90,6 @@ if(action STREQUAL "release")
   return()
 endif()
 
-# The lock is held until this script ends, once its run is named.
-if(EXISTS "${prefix}")
-  file(LOCK "${holder}.lock" GUARD PROCESS TIMEOUT 60)
-endif()
 read_holder()
 
 # wineserver refuses, with status 2, while a server of the prefix runs.
