@@ -36,8 +36,6 @@ Job::Job(const std::string &name, const JobOptions &options)
 	commands_ = std::move(command_pipe.write);
 	reports_ = std::move(report_pipe.read);
 
-	/* The settings as the user has them, taken before the program can change them. */
-	user_settings_ = terminal_->settings();
 	command(start_command);
 	ShellReport first {};
 	if (!claim_report(ShellReport::program_started, first) || first.value <= 0)

@@ -103,8 +103,8 @@ public:
 
 	/* The program's terminal: its screen, its settings, its keys and the program's end. */
 	Terminal &terminal() { return *terminal_; }
-	/* The terminal's settings when the program started, as the user has them. */
-	const struct termios &user_settings() const { return user_settings_; }
+	/* The terminal's settings as the user has them, taken before the stand-in shell started. */
+	const struct termios &user_settings() const { return terminal_->user_settings(); }
 
 	/*
 	 * Send the program a signal, as kill from another terminal; true once
@@ -153,7 +153,6 @@ private:
 	Descriptor commands_;
 	Descriptor reports_;
 	std::unique_ptr<Terminal> terminal_;
-	struct termios user_settings_ {};
 	pid_t program_ = -1;
 	bool leads_session_ = false;
 	int input_flags_ = -1;
